@@ -1,0 +1,141 @@
+#include "Unit1.h"
+
+#include <variant>
+
+TForm1* Form1 = nullptr;
+std::unique_ptr<TMyThread> WorkerThread;
+
+namespace {
+
+// The window's stored description, applied in this order when it is created.
+
+struct ButtonEntry {
+    const char* name;
+    TButton* TForm1::*field;
+    int left, top, width, height;
+    const char* caption;
+    int tabOrder;
+    void (TForm1::*onClick)(QObject*);
+};
+
+struct BarEntry {
+    const char* name;
+    TiLedBar* TForm1::*field;
+    int left, top, height; // width stays the bar's default
+};
+
+struct AudioInEntry {
+    const char* name;
+};
+
+using Entry = std::variant<ButtonEntry, BarEntry, AudioInEntry>;
+
+const Entry Components[] = {
+    ButtonEntry{"Button1", &TForm1::Button1, 0, 0, 75, 25, "start", 0, &TForm1::Button1Click},
+    ButtonEntry{"Button2", &TForm1::Button2, 0, 24, 75, 25, "stop", 1, &TForm1::Button2Click},
+    BarEntry{"iLedBar1", &TForm1::iLedBar1, 8, 56, 529},
+    BarEntry{"iLedBar2", &TForm1::iLedBar2, 40, 55, 529},
+    BarEntry{"iLedBar3", &TForm1::iLedBar3, 72, 55, 529},
+    BarEntry{"iLedBar4", &TForm1::iLedBar4, 104, 55, 529},
+    BarEntry{"iLedBar5", &TForm1::iLedBar5, 136, 55, 529},
+    BarEntry{"iLedBar6", &TForm1::iLedBar6, 168, 55, 529},
+    BarEntry{"iLedBar7", &TForm1::iLedBar7, 200, 55, 529},
+    BarEntry{"iLedBar8", &TForm1::iLedBar8, 232, 55, 529},
+    BarEntry{"iLedBar9", &TForm1::iLedBar9, 264, 55, 529},
+    AudioInEntry{"DXAudioIn1"},
+};
+
+void ApplyWindowSettings(TForm& form) {
+    form.SetName(QStringLiteral("Form1"));
+    form.SetBounds(192, 107, 298, 621);
+    form.SetCaption(QStringLiteral("Form1"));
+    form.SetColor(clBtnFace);
+    form.SetFont({QStringLiteral("MS Sans Serif"), -11, clWindowText});
+    form.SetPixelsPerInch(96);
+    form.SetTextHeight(13);
+    form.SetOldCreateOrder(false);
+}
+
+void ApplyBarSettings(TiLedBar& bar) {
+    bar.SetPositionMax(260);
+    bar.SetSegmentStyle(ilbssCircle);
+    bar.SetFillReferenceEnabled(true);
+    bar.SetBorderStyle(ibsLowered);
+    bar.SetSectionEnd1(50);
+    bar.SetSectionEnd2(75);
+    bar.SetPositionMax_2(260);
+    bar.SetSectionEnd1_2(50);
+    bar.SetSectionEnd2_2(75);
+    bar.SetSectionEnd3_2(0);
+    bar.SetSectionEnd4_2(0);
+}
+
+void ApplyCaptureSettings(TDXAudioIn& input) {
+    input.DeviceNumber = 0;
+    input.InSampleRate = 8000;
+    input.InBitsPerSample = 16;
+    input.InChannels = 1;
+    input.FramesInBuffer = 65536;
+    input.PollingInterval = 200;
+    input.SamplesToRead = -1;
+    input.RecTime = -1;
+}
+
+} // namespace
+
+TForm1::TForm1() {
+    ApplyWindowSettings(*this);
+    for (const Entry& entry : Components) {
+        std::visit(
+            [this](const auto& e) {
+                using E = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<E, ButtonEntry>) {
+                    auto* button = new TButton(this);
+                    button->setObjectName(QString::fromLatin1(e.name));
+                    button->SetBounds(e.left, e.top, e.width, e.height);
+                    button->SetCaption(QString::fromLatin1(e.caption));
+                    button->SetTabOrder(e.tabOrder);
+                    button->SetOnClick(
+                        [this, f = e.onClick](QObject* sender) { (this->*f)(sender); });
+                    this->*e.field = button;
+                } else if constexpr (std::is_same_v<E, BarEntry>) {
+                    auto* bar = new TiLedBar(this);
+                    bar->setObjectName(QString::fromLatin1(e.name));
+                    bar->SetBounds(e.left, e.top, bar->width(), e.height);
+                    ApplyBarSettings(*bar);
+                    this->*e.field = bar;
+                } else {
+                    DXAudioIn1 = std::make_unique<TDXAudioIn>();
+                    ApplyCaptureSettings(*DXAudioIn1);
+                }
+            },
+            entry);
+    }
+    Bars = {iLedBar1, iLedBar2, iLedBar3, iLedBar4, iLedBar5,
+            iLedBar6, iLedBar7, iLedBar8, iLedBar9};
+    ApplyTabOrder();
+}
+
+TForm1::~TForm1() {
+    // A running worker uses this window's capture input and bars: stop it and
+    // let its last pass end before they go.
+    if (WorkerThread) {
+        WorkerThread->Terminate();
+        DXAudioIn1->EndReading();
+        WorkerThread->WaitFor();
+        WorkerThread.reset();
+    }
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/) {
+    // One worker at a time, so the running one stays within Stop's reach.
+    if (WorkerThread && !WorkerThread->Finished())
+        return;
+    WorkerThread = TThread::Create<TMyThread>();
+}
+
+void TForm1::Button2Click(QObject* /*Sender*/) {
+    if (WorkerThread)
+        WorkerThread->Terminate();
+    DXAudioIn1->EndReading();
+}

@@ -1,0 +1,9 @@
+#include "Unit1.h"
+#include "platform/TApplication.h"
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    application.Initialize();
+    application.CreateForm(Form1);
+    return application.Run();
+}

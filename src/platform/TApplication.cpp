@@ -1,0 +1,66 @@
+#include "TApplication.h"
+
+#include "TForm.h"
+
+#include <QMessageBox>
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv) {}
+
+TApplication::~TApplication() {
+    ReleaseMainForm();
+}
+
+TApplication* TApplication::Instance() noexcept {
+    return dynamic_cast<TApplication*>(QCoreApplication::instance());
+}
+
+void TApplication::Initialize() {
+    setApplicationName(QStringLiteral("tapbars"));
+    setQuitOnLastWindowClosed(true);
+}
+
+void TApplication::SetMainForm(std::unique_ptr<TForm> form, std::function<void()> forget) {
+    ReleaseMainForm();
+    m_mainForm = std::move(form);
+    m_forgetMainForm = std::move(forget);
+}
+
+void TApplication::ReleaseMainForm() noexcept {
+    m_mainForm.reset();
+    if (m_forgetMainForm)
+        m_forgetMainForm();
+    m_forgetMainForm = nullptr;
+}
+
+int TApplication::Run() {
+    if (m_mainForm)
+        m_mainForm->show();
+    const int code = exec();
+    // The window's components go while the application object still exists.
+    ReleaseMainForm();
+    return code;
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
+    QMessageBox::critical(m_mainForm.get(), applicationName(), message);
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        if (TApplication* app = Instance())
+            app->HandleException(std::current_exception());
+        else
+            throw;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class TForm;
+
+// The application object: owns the main window, runs the message loop and
+// shows any exception that leaves an event handler in the standard error box.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // The running application object, or null.
+    static TApplication* Instance() noexcept;
+
+    void Initialize();
+
+    // Creates the main window and keeps reference pointing at it for as long
+    // as it exists.
+    template <class T> void CreateForm(T*& reference) {
+        auto form = std::make_unique<T>();
+        reference = form.get();
+        SetMainForm(std::move(form), [&reference] { reference = nullptr; });
+    }
+
+    TForm* MainForm() const noexcept { return m_mainForm.get(); }
+
+    // Shows the main window and runs the message loop until it closes.
+    int Run();
+
+    // Shows the exception's message in the standard error box.
+    void HandleException(std::exception_ptr error);
+
+    // Runs handler; an exception leaving it goes to HandleException, so the
+    // message loop and the window carry on.
+    static void Dispatch(const std::function<void()>& handler);
+
+private:
+    void SetMainForm(std::unique_ptr<TForm> form, std::function<void()> forget);
+    void ReleaseMainForm() noexcept;
+
+    std::unique_ptr<TForm> m_mainForm;
+    std::function<void()> m_forgetMainForm;
+};

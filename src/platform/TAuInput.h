@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+// A source of captured bytes. Each operation is atomic with respect to the
+// others: implementations hold one lock for a call's whole duration.
+class TAuInput {
+public:
+    virtual ~TAuInput() = default;
+
+    // Marks the input busy, opens it and starts capturing. Throws EAuException.
+    virtual void BeginReading() = 0;
+
+    // Stops capturing and releases what BeginReading acquired. Harmless when
+    // closed; never throws.
+    virtual void EndReading() noexcept = 0;
+
+    // On entry Bytes is the most the caller wants; on return Buffer points at
+    // Bytes unread bytes owned by the input, valid until its next operation.
+    // Throws EAuException when the input is not busy.
+    virtual void ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) = 0;
+};

@@ -1,0 +1,11 @@
+#include "TButton.h"
+
+#include "TApplication.h"
+
+TButton::TButton(QWidget* parent)
+    : QPushButton(parent) {
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (m_onClick)
+            TApplication::Dispatch([this] { m_onClick(this); });
+    });
+}

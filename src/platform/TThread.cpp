@@ -1,0 +1,39 @@
+#include "TThread.h"
+
+#include "EThread.h"
+
+#include <string>
+#include <system_error>
+
+TThread::~TThread() {
+    // Never leave a body running against a destroyed object.
+    Terminate();
+    WaitFor();
+}
+
+void TThread::Start() {
+    try {
+        m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error& e) {
+        throw EThread("Thread creation error: " + e.code().message());
+    }
+}
+
+void TThread::Run() noexcept {
+    try {
+        Execute();
+    } catch (...) {
+        m_fatalException = std::current_exception();
+    }
+    m_finished.store(true, std::memory_order_release);
+}
+
+std::exception_ptr TThread::FatalException() const noexcept {
+    return Finished() ? m_fatalException : nullptr;
+}
+
+void TThread::WaitFor() {
+    std::lock_guard lock(m_joinMutex);
+    if (m_thread.joinable())
+        m_thread.join();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// A thread object whose body runs at once on a thread of its own. Another
+// thread may ask it to stop (Terminate); the body polls Terminated(). An
+// exception leaving the body is kept, and the thread is marked finished.
+class TThread {
+public:
+    virtual ~TThread();
+
+    TThread(const TThread&) = delete;
+    TThread& operator=(const TThread&) = delete;
+
+    // Constructs T and starts its body. Throws EThread with "Thread creation
+    // error: <system text>" when the system cannot create the thread.
+    template <class T, class... Args> static std::unique_ptr<T> Create(Args&&... args) {
+        std::unique_ptr<T> thread(new T(std::forward<Args>(args)...));
+        thread->Start();
+        return thread;
+    }
+
+    void Terminate() noexcept { m_terminated.store(true, std::memory_order_release); }
+    bool Terminated() const noexcept { return m_terminated.load(std::memory_order_acquire); }
+
+    // True once the body has returned or thrown.
+    bool Finished() const noexcept { return m_finished.load(std::memory_order_acquire); }
+
+    // The exception that ended the body, or null; meaningful once Finished().
+    std::exception_ptr FatalException() const noexcept;
+
+    // Blocks until the body has ended. Call from the owning thread only.
+    void WaitFor();
+
+protected:
+    TThread() = default;
+    virtual void Execute() = 0;
+
+private:
+    void Start();
+    void Run() noexcept;
+
+    std::atomic<bool> m_terminated{false};
+    std::atomic<bool> m_finished{false};
+    std::exception_ptr m_fatalException; // written before m_finished is published
+    std::mutex m_joinMutex;
+    std::thread m_thread;
+};
