@@ -3,7 +3,7 @@
 #include <variant>
 
 TForm1* Form1 = nullptr;
-std::unique_ptr<TMyThread> WorkerThread;
+TThread::Ptr<TMyThread> WorkerThread;
 
 namespace {
 

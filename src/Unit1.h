@@ -41,4 +41,4 @@ public:
 extern TForm1* Form1;
 
 // The most recently started worker; empty until the first start.
-extern std::unique_ptr<TMyThread> WorkerThread;
+extern TThread::Ptr<TMyThread> WorkerThread;

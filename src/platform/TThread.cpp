@@ -6,9 +6,14 @@
 #include <system_error>
 
 TThread::~TThread() {
-    // Never leave a body running against a destroyed object.
-    Terminate();
+    // Release has joined already; this guards an object deleted directly.
     WaitFor();
+}
+
+void TThread::Release::operator()(TThread* thread) const noexcept {
+    thread->Terminate();
+    thread->WaitFor();
+    delete thread;
 }
 
 void TThread::Start() {

@@ -16,10 +16,17 @@ public:
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
 
+    // Releasing a thread object stops its body and waits for it first: the
+    // body must never outlive the derived part of the object.
+    struct Release {
+        void operator()(TThread* thread) const noexcept;
+    };
+    template <class T> using Ptr = std::unique_ptr<T, Release>;
+
     // Constructs T and starts its body. Throws EThread with "Thread creation
     // error: <system text>" when the system cannot create the thread.
-    template <class T, class... Args> static std::unique_ptr<T> Create(Args&&... args) {
-        std::unique_ptr<T> thread(new T(std::forward<Args>(args)...));
+    template <class T, class... Args> static Ptr<T> Create(Args&&... args) {
+        Ptr<T> thread(new T(std::forward<Args>(args)...));
         thread->Start();
         return thread;
     }

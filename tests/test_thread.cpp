@@ -1,0 +1,84 @@
+// The thread class: body starts at once, stop flag, kept exception, waiting.
+#include "platform/EThread.h"
+#include "platform/TThread.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+class Spinner : public TThread {
+public:
+    std::atomic<int> passes{0};
+
+protected:
+    void Execute() override {
+        while (!Terminated()) {
+            ++passes;
+            std::this_thread::yield();
+        }
+    }
+};
+
+class Thrower : public TThread {
+protected:
+    void Execute() override { throw std::runtime_error("capture failed"); }
+};
+
+} // namespace
+
+TEST(Thread, BodyRunsAtOnceUntilTerminated) {
+    auto thread = TThread::Create<Spinner>();
+    while (thread->passes == 0)
+        std::this_thread::yield();
+    EXPECT_FALSE(thread->Finished());
+    thread->Terminate();
+    EXPECT_TRUE(thread->Terminated());
+    thread->WaitFor();
+    EXPECT_TRUE(thread->Finished());
+    EXPECT_EQ(thread->FatalException(), nullptr);
+    thread->WaitFor(); // a second wait returns at once
+}
+
+TEST(Thread, ExceptionLeavingTheBodyIsKeptAndTheThreadFinishes) {
+    auto thread = TThread::Create<Thrower>();
+    thread->WaitFor();
+    EXPECT_TRUE(thread->Finished());
+    ASSERT_NE(thread->FatalException(), nullptr);
+    try {
+        std::rethrow_exception(thread->FatalException());
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "capture failed");
+    }
+}
+
+TEST(Thread, DestroyingARunningThreadStopsAndJoinsIt) {
+    auto thread = TThread::Create<Spinner>();
+    thread.reset(); // must not hang or leave the body running on freed memory
+}
+
+TEST(Thread, CreationFailureCarriesTheSystemsText) {
+    // A default stack far larger than the address space makes every new
+    // thread fail, as an exhausted system would.
+    pthread_attr_t saved;
+    ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
+    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+    std::string message;
+    try {
+        TThread::Create<Spinner>();
+    } catch (const EThread& e) {
+        message = e.what();
+    }
+    pthread_setattr_default_np(&saved);
+    pthread_attr_destroy(&huge);
+    pthread_attr_destroy(&saved);
+    EXPECT_EQ(message, "Thread creation error: Resource temporarily unavailable");
+}
