@@ -105,6 +105,20 @@ TEST_F(CaptureFile, ReopeningStartsTheCaptureAfresh) {
     }
 }
 
+TEST_F(CaptureFile, BlockStaysReadableWhenStopClosesTheInputMidPass) {
+    // Stop's EndReading may land between the worker's ReadChunk and its use
+    // of the bytes; the pass still shows what it read.
+    Configure();
+    m_input->BeginReading();
+    std::uint8_t* buffer = nullptr;
+    std::uint32_t bytes = BlockBytes;
+    m_input->ReadChunk(buffer, bytes);
+    ASSERT_EQ(bytes, BlockBytes);
+    m_input->EndReading();
+    m_input->EndReading();
+    EXPECT_EQ(0, std::memcmp(buffer, m_bytes.data(), bytes));
+}
+
 TEST_F(CaptureFile, Errors) {
     Configure();
     std::uint8_t* buffer = nullptr;

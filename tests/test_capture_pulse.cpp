@@ -1,7 +1,6 @@
-// The capture input through ALSA's default PCM to a real PulseAudio server:
-// script/test starts one with a null sink, fed by a steady playback stream
-// whose signal a test switches by rewriting $TAPBARS_RIG_DIR/pattern.raw.
-#include "AlsaTestConfig.h"
+// The capture input through ALSA's default PCM to a real PulseAudio server
+// with a null sink (PulseRig.h), fed with known samples.
+#include "PulseRig.h"
 #include "platform/TDXAudioIn.h"
 
 #include <gtest/gtest.h>
@@ -20,26 +19,12 @@ namespace {
 class CapturePulse : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* rig = std::getenv("TAPBARS_RIG_DIR");
-        if (!rig || !std::getenv("PULSE_SERVER")) {
-            if (std::getenv("TAPBARS_REQUIRE_PULSE"))
-                FAIL() << "the PulseAudio rig is not running";
-            GTEST_SKIP() << "no PulseAudio rig: run script/test";
-        }
-        m_rig = rig;
+        REQUIRE_PULSE_RIG();
         m_input.InSampleRate = 8000;
         m_input.InBitsPerSample = 16;
         m_input.InChannels = 1;
         m_input.FramesInBuffer = 65536;
         m_input.PollingInterval = 200;
-    }
-
-    // Plays a constant sample from now on.
-    void Play(std::int16_t sample) {
-        const auto bytes = AlsaTestConfig::Samples({sample});
-        const auto next = m_rig / "pattern.next";
-        std::ofstream(next, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 2);
-        std::filesystem::rename(next, m_rig / "pattern.raw");
     }
 
     struct Pass {
@@ -66,7 +51,6 @@ protected:
         return true;
     }
 
-    std::filesystem::path m_rig;
     TDXAudioIn m_input;
 };
 
@@ -85,7 +69,7 @@ TEST_F(CapturePulse, EachPassCapturesAboutOnePollingIntervalOfExactSamples) {
     ASSERT_EQ(m_input.Devices().front(), "default");
     for (std::int16_t sample :
          {std::int16_t{0x1234}, std::int16_t{-1}, std::int16_t{256}, std::int16_t{0}}) {
-        Play(sample);
+        PulseRig::Play(sample);
         // The switch reaches the sink within a few passes.
         bool seen = false;
         for (int attempt = 0; attempt < 25 && !seen; ++attempt) {
@@ -103,7 +87,7 @@ TEST_F(CapturePulse, EachPassCapturesAboutOnePollingIntervalOfExactSamples) {
 }
 
 TEST_F(CapturePulse, EndReadingClosesTheServersCaptureStream) {
-    Play(0x0101);
+    PulseRig::Play(0x0101);
     m_input.BeginReading();
     EXPECT_NE(Shell("pactl list short source-outputs"), "");
     m_input.EndReading();
@@ -115,4 +99,31 @@ TEST_F(CapturePulse, EndReadingClosesTheServersCaptureStream) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(open, "") << "capture stream still open a second after EndReading";
+}
+
+TEST(CapturePulseFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
+    REQUIRE_PULSE_RIG();
+    PulseRig::Play(0x0505);
+    // A 32 ms ring polled every 200 ms overflows on every pass.
+    TDXAudioIn input;
+    input.InSampleRate = 8000;
+    input.InBitsPerSample = 16;
+    input.InChannels = 1;
+    input.FramesInBuffer = 256;
+    input.PollingInterval = 200;
+    int overruns = 0;
+    input.OnOverrun = [&overruns] { ++overruns; };
+    std::uint32_t largest = 0;
+    for (int pass = 0; pass < 10; ++pass) {
+        input.EndReading();
+        input.BeginReading();
+        std::uint8_t* block = nullptr;
+        std::uint32_t bytes = 0xFFFFFFFFu;
+        input.ReadChunk(block, bytes);
+        EXPECT_LE(bytes, 2u * 256);
+        largest = std::max(largest, bytes);
+    }
+    input.EndReading();
+    std::printf("figure overruns_reported = %d\n", overruns);
+    std::printf("figure largest_read = %u\n", largest);
 }

@@ -16,7 +16,8 @@ public:
     virtual void EndReading() noexcept = 0;
 
     // On entry Bytes is the most the caller wants; on return Buffer points at
-    // Bytes unread bytes owned by the input, valid until its next operation.
+    // Bytes unread bytes owned by the input. They stay valid until the next
+    // BeginReading: an EndReading, from any thread, leaves them readable.
     // Throws EAuException when the input is not busy.
     virtual void ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) = 0;
 };

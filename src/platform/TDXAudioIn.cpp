@@ -144,6 +144,8 @@ void TDXAudioIn::BeginReading() {
     if (m_busy)
         throw EAuException("Capture input is busy: it is already reading");
     m_busy = true;
+    // Whoever reads calls BeginReading next: the block it last read is done with.
+    m_retiredBlock.reset();
 
     if (DeviceNumber < 0 || static_cast<std::size_t>(DeviceNumber) >= m_devices.size()) {
         throw EAuException(
@@ -185,7 +187,10 @@ void TDXAudioIn::EndReading() noexcept {
 void TDXAudioIn::Close() noexcept {
     m_pcm.reset();
     m_deviceName.clear();
-    m_block.reset();
+    // Another thread's EndReading must not pull the block from under a reader
+    // that is still taking bytes out of it: free it at the next BeginReading.
+    if (m_block)
+        m_retiredBlock = std::move(m_block);
     m_blockSize = 0;
     m_readPos = 0;
     m_unread = 0;

@@ -62,6 +62,7 @@ private:
     std::string m_deviceName; // of the open PCM
     snd_pcm_uframes_t m_ringFrames = 0;
     std::unique_ptr<std::uint8_t[]> m_block;
+    std::unique_ptr<std::uint8_t[]> m_retiredBlock; // closed, maybe still being read
     std::size_t m_blockSize = 0;
     std::size_t m_readPos = 0;     // first unread byte of the block
     std::size_t m_unread = 0;      // 0: the block is used up

@@ -1,0 +1,90 @@
+// Faults on real ALSA parts: devices that fail, and short reads.
+#include "AlsaTestConfig.h"
+#include "ProcessProbe.h"
+#include "Unit2.h"
+#include "platform/EAuException.h"
+#include "platform/TDXAudioIn.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+struct FakeBar {
+    double position = -1;
+    void SetPosition(double value) { position = value; }
+};
+
+void Configure(TDXAudioIn& input, unsigned framesInBuffer, unsigned pollingInterval) {
+    input.InSampleRate = 8000;
+    input.InBitsPerSample = 16;
+    input.InChannels = 1;
+    input.FramesInBuffer = framesInBuffer;
+    input.PollingInterval = pollingInterval;
+}
+
+} // namespace
+
+TEST(Faults, DeviceThatFailsLeavesNothingOpen) {
+    struct Case {
+        const char* config;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"pcm.!default { type hw card 29 }\n", "cannot open for capture"},
+        // Two bound channels and nothing to convert: mono is refused.
+        {"pcm.nullpcm { type null }\n"
+         "pcm.!default { type multi slaves.a { pcm \"nullpcm\" channels 2 }\n"
+         "  bindings.0 { slave a channel 0 } bindings.1 { slave a channel 1 } }\n",
+         "refuses 1 channel(s)"},
+    };
+    for (const Case& c : cases) {
+        AlsaTestConfig config;
+        std::ofstream(config.Dir() / "asound.conf") << c.config;
+        setenv("ALSA_CONFIG_PATH", (config.Dir() / "asound.conf").c_str(), 1);
+        TDXAudioIn input;
+        Configure(input, 65536, 1);
+        const int files = ProcessProbe::OpenFiles();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            input.EndReading();
+            try {
+                input.BeginReading();
+                ADD_FAILURE() << "opened " << c.config;
+            } catch (const EAuException& e) {
+                EXPECT_NE(std::string(e.what()).find("\"default\""), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            }
+        }
+        input.EndReading();
+        EXPECT_EQ(ProcessProbe::OpenFiles(), files) << c.config;
+    }
+}
+
+TEST(Faults, ShortReadLeavesTheFarBarsAsTheyWere) {
+    // A block buffer of 600 frames: every read returns at most 1200 bytes.
+    std::vector<std::int16_t> samples(4096);
+    for (std::size_t k = 0; k < samples.size(); ++k)
+        samples[k] = static_cast<std::int16_t>(k + 1);
+    AlsaTestConfig config;
+    config.UseFileCapture(AlsaTestConfig::Samples(samples));
+    TDXAudioIn input;
+    Configure(input, 600, 5);
+
+    std::array<FakeBar, 9> bar;
+    std::array<FakeBar*, 9> bars{&bar[0], &bar[1], &bar[2], &bar[3], &bar[4],
+                                 &bar[5], &bar[6], &bar[7], &bar[8]};
+    input.BeginReading();
+    std::uint8_t* block = nullptr;
+    std::uint32_t bytes = TMyThread::WantedBytes;
+    input.ReadChunk(block, bytes);
+    ASSERT_EQ(bytes, 1200u);
+    TMyThread::ApplyTaps(block, static_cast<std::int32_t>(bytes), bars);
+    input.EndReading();
+    for (std::size_t i = 0; i < 9; ++i) {
+        const auto tap = static_cast<std::size_t>(TMyThread::Taps[i].offset);
+        // Sample k holds k + 1: its low byte sits at offset 2k.
+        EXPECT_EQ(bar[i].position, i < 6 ? static_cast<double>((tap / 2 + 1) & 0xFF) : -1.0)
+            << "bar " << i + 1;
+    }
+}

@@ -1,0 +1,131 @@
+// Start/stop races on the Qt-free parts: the worker's pass loop on a real
+// ALSA capture input, stopped from another thread at random moments.
+#include "AlsaTestConfig.h"
+#include "ProcessProbe.h"
+#include "Unit2.h"
+#include "platform/EAuException.h"
+#include "platform/TDXAudioIn.h"
+#include "platform/TLedPosition.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace {
+
+// A bar double that goes through the real position hand-off.
+struct HandoffBar {
+    TLedPosition position;
+    void SetPosition(double value) { position.Publish(value); }
+};
+
+struct Bars {
+    std::array<HandoffBar, 9> bar;
+    std::array<HandoffBar*, 9> refs{&bar[0], &bar[1], &bar[2], &bar[3], &bar[4],
+                                    &bar[5], &bar[6], &bar[7], &bar[8]};
+    HandoffBar* operator[](std::size_t i) { return refs[i]; }
+};
+
+class CaptureWorker : public TThread {
+public:
+    CaptureWorker(TAuInput& input, Bars& bars)
+        : m_input(input)
+        , m_bars(bars) {}
+
+protected:
+    void Execute() override { TMyThread::RunPasses(*this, m_input, m_bars); }
+
+private:
+    TAuInput& m_input;
+    Bars& m_bars;
+};
+
+bool Closed(TDXAudioIn& input) {
+    std::uint8_t* buffer = nullptr;
+    std::uint32_t bytes = 1;
+    try {
+        input.ReadChunk(buffer, bytes);
+    } catch (const EAuException&) {
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(StressCore, ThousandRandomStartStopCycles) {
+    std::vector<std::int16_t> samples(4096);
+    for (std::size_t k = 0; k < samples.size(); ++k)
+        samples[k] = static_cast<std::int16_t>(k);
+    AlsaTestConfig config;
+    config.UseFileCapture(AlsaTestConfig::Samples(samples));
+    TDXAudioIn input;
+    input.FramesInBuffer = 1024;
+    input.PollingInterval = 2;
+    Bars bars;
+
+    // Sanitizer runtimes start a helper thread with the first thread.
+    std::thread([] {}).join();
+    const int threadsBefore = ProcessProbe::Threads();
+    const int filesBefore = ProcessProbe::OpenFiles();
+    std::mt19937 random(20261215);
+    TThread::Ptr<CaptureWorker> worker;
+    int started = 0;
+    int endedByFailure = 0;
+    auto stop = [&] {
+        if (worker)
+            worker->Terminate();
+        input.EndReading();
+    };
+    auto account = [&] {
+        if (worker && worker->Finished() && worker->FatalException()) {
+            // The one failure a stop may cause: the read finds the capture
+            // closed between this pass's BeginReading and ReadChunk.
+            ++endedByFailure;
+            EXPECT_THROW(std::rethrow_exception(worker->FatalException()), EAuException);
+        }
+    };
+    long rssAtCycle100 = 0;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        if (cycle == 100)
+            rssAtCycle100 = ProcessProbe::ResidentKiB();
+        switch (random() % 4) {
+        case 0:
+        case 1: // Start, as the window does: one worker at a time
+            if (!worker || worker->Finished()) {
+                account();
+                worker = TThread::Create<CaptureWorker>(input, bars);
+                ++started;
+            }
+            break;
+        case 2:
+            stop();
+            break;
+        case 3:
+            stop();
+            stop();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    }
+    stop();
+    if (worker)
+        worker->WaitFor();
+    account();
+    worker.reset();
+
+    EXPECT_TRUE(Closed(input));
+    EXPECT_EQ(ProcessProbe::Threads(), threadsBefore) << "a thread outlived its worker";
+    EXPECT_EQ(ProcessProbe::OpenFiles(), filesBefore) << "a capture handle leaked";
+    EXPECT_GT(started, 100);
+    const long rssGrowth = ProcessProbe::ResidentKiB() - rssAtCycle100;
+    ProcessProbe::Report("rss_growth_kib_cycles_100_to_1000", rssGrowth);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Sanitizers hold freed memory back; without them the run stays flat.
+    EXPECT_LT(rssGrowth, 1024) << "memory grows with every start and stop";
+#endif
+    ProcessProbe::Report("workers_started", started);
+    ProcessProbe::Report("workers_ended_by_failure", endedByFailure);
+}
