@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "TForm.h"
+#include "TiLedBarAccessible.h"
 
 #include <QMessageBox>
 
@@ -18,6 +19,7 @@ TApplication* TApplication::Instance() noexcept {
 void TApplication::Initialize() {
     setApplicationName(QStringLiteral("tapbars"));
     setQuitOnLastWindowClosed(true);
+    TiLedBarAccessible::Install();
 }
 
 void TApplication::SetMainForm(std::unique_ptr<TForm> form, std::function<void()> forget) {

@@ -1,5 +1,6 @@
 #include "TiLedBar.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -23,7 +24,14 @@ void TiLedBar::SetPosition(double value) {
 }
 
 void TiLedBar::ShowPosition() {
-    const LitRange lit = LitFor(m_position.Take());
+    const double position = m_position.Take();
+    // Announced from here, the widget's thread; only when a screen reader or
+    // other client listens, so the worker's updates stay cheap otherwise.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, position);
+        QAccessible::updateAccessibility(&event);
+    }
+    const LitRange lit = LitFor(position);
     if (lit == m_shown)
         return;
     // Only the segments that change state are repainted.

@@ -1,0 +1,61 @@
+#include "TiLedBarAccessible.h"
+
+#include "TiLedBar.h"
+
+TiLedBarAccessible::TiLedBarAccessible(TiLedBar* bar)
+    : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+
+void TiLedBarAccessible::Install() {
+    // Installed after QApplication's own factory, so asked first: TiLedBar
+    // has no meta-object of its own and would otherwise pass for a plain
+    // QWidget.
+    QAccessible::installFactory(&TiLedBarAccessible::Factory);
+}
+
+QAccessibleInterface* TiLedBarAccessible::Factory(const QString& /*className*/, QObject* object) {
+    auto* bar = dynamic_cast<TiLedBar*>(object);
+    return bar ? new TiLedBarAccessible(bar) : nullptr;
+}
+
+TiLedBar* TiLedBarAccessible::Bar() const {
+    return static_cast<TiLedBar*>(widget());
+}
+
+QString TiLedBarAccessible::text(QAccessible::Text t) const {
+    switch (t) {
+    case QAccessible::Name: {
+        // The bars carry no caption: without an accessible name set, their
+        // object names (iLedBar1 ... iLedBar9) tell them apart.
+        const QString name = QAccessibleWidget::text(t);
+        return name.isEmpty() ? Bar()->objectName() : name;
+    }
+    case QAccessible::Value:
+        return QString::number(Bar()->Position());
+    default:
+        return QAccessibleWidget::text(t);
+    }
+}
+
+QAccessible::State TiLedBarAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    return s;
+}
+
+void* TiLedBarAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::ValueInterface)
+        return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QVariant TiLedBarAccessible::currentValue() const {
+    return Bar()->Position();
+}
+
+QVariant TiLedBarAccessible::maximumValue() const {
+    return Bar()->PositionMax();
+}
+
+QVariant TiLedBarAccessible::minimumValue() const {
+    return Bar()->PositionMin();
+}
