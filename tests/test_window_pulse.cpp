@@ -1,4 +1,4 @@
-// The sound server dies while the worker captures through it.
+// The window capturing through a real PulseAudio server (PulseRig.h).
 #include "PulseRig.h"
 #include "Unit1.h"
 #include "platform/EAuException.h"
@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 bool AllBarsShow(double value) {
@@ -17,6 +19,17 @@ bool AllBarsShow(double value) {
             return false;
     }
     return true;
+}
+
+std::string SourceOutputs() {
+    std::string out;
+    if (FILE* pipe = popen("pactl list short source-outputs", "r")) {
+        char chunk[256];
+        while (fgets(chunk, sizeof chunk, pipe))
+            out += chunk;
+        pclose(pipe);
+    }
+    return out;
 }
 
 std::string Message(std::exception_ptr error) {
@@ -31,7 +44,7 @@ std::string Message(std::exception_ptr error) {
 
 } // namespace
 
-TEST(FaultWindow, ServerKilledMidPassEndsTheWorkerAndARestartCapturesAgain) {
+TEST(WindowPulse, ServerKilledMidPassEndsTheWorkerAndARestartCapturesAgain) {
     REQUIRE_PULSE_RIG();
     PulseRig::Play(0x1234);
     TApplication::Instance()->CreateForm(Form1);
@@ -63,4 +76,23 @@ TEST(FaultWindow, ServerKilledMidPassEndsTheWorkerAndARestartCapturesAgain) {
                                      : std::string("runs"));
     QTest::mouseClick(Form1->Button2, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 3000));
+}
+
+TEST(WindowPulse, BarsShowTheLowBytesAndStopClosesTheStreamWithinASecond) {
+    REQUIRE_PULSE_RIG();
+    PulseRig::Play(-2); // bytes FE FF
+    TApplication::Instance()->CreateForm(Form1);
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    for (int round = 0; round < 3; ++round) {
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0xFE); }, 8000)) << "round " << round;
+        QTest::qWait(round * 90); // stop at different points of a pass
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([] { return SourceOutputs().empty(); }, 1000))
+            << "round " << round << ": " << SourceOutputs();
+        ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 1000));
+        for (TiLedBar* bar : Form1->Bars)
+            bar->SetPosition(0);
+    }
 }
