@@ -56,3 +56,10 @@ std::vector<std::uint8_t> AlsaTestConfig::Samples(const std::vector<std::int16_t
     }
     return bytes;
 }
+
+std::vector<std::uint8_t> AlsaTestConfig::Ramp(std::size_t count, std::int16_t add) {
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t k = 0; k < count; ++k)
+        samples[k] = static_cast<std::int16_t>(3 * k + 1 + add);
+    return Samples(samples);
+}

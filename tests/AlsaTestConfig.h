@@ -25,6 +25,10 @@ public:
     // Bytes of 16-bit little-endian samples.
     static std::vector<std::uint8_t> Samples(const std::vector<std::int16_t>& samples);
 
+    // Bytes of `count` samples where sample k holds 3k + 1 + add: the low bytes
+    // at the nine tap offsets all differ.
+    static std::vector<std::uint8_t> Ramp(std::size_t count = 65536, std::int16_t add = 0);
+
 private:
     void Write(const std::string& text);
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/EAuException.h"
+#include "platform/TAuInput.h"
+
 #include <dirent.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,6 +42,43 @@ inline long ResidentKiB() {
     }
     return -1;
 }
+
+// True when the input is closed: only then does a read fail at once.
+inline bool InputClosed(TAuInput& input) {
+    std::uint8_t* buffer = nullptr;
+    std::uint32_t bytes = 1;
+    try {
+        input.ReadChunk(buffer, bytes);
+    } catch (const EAuException&) {
+        return true;
+    }
+    return false;
+}
+
+// While it lives, the system refuses every new thread, as an exhausted one
+// would: the default stack is larger than the address space.
+class RefuseNewThreads {
+public:
+    RefuseNewThreads() {
+        pthread_getattr_default_np(&m_saved);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
+        pthread_setattr_default_np(&huge);
+        pthread_attr_destroy(&huge);
+    }
+    ~RefuseNewThreads() {
+        Restore();
+        pthread_attr_destroy(&m_saved);
+    }
+    RefuseNewThreads(const RefuseNewThreads&) = delete;
+    RefuseNewThreads& operator=(const RefuseNewThreads&) = delete;
+
+    void Restore() { pthread_setattr_default_np(&m_saved); }
+
+private:
+    pthread_attr_t m_saved;
+};
 
 // Prints a figure of the run, for docs/reliability.md (ctest -V shows it).
 inline void Report(const char* name, long value) {

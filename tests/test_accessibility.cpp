@@ -13,20 +13,10 @@
 
 namespace {
 
-constexpr std::size_t BlockBytes = 2 * 65536;
-
-// Sample k holds 3k + 1, so the nine taps see nine different bytes.
-std::vector<std::uint8_t> Ramp() {
-    std::vector<std::int16_t> samples(BlockBytes / 2);
-    for (std::size_t k = 0; k < samples.size(); ++k)
-        samples[k] = static_cast<std::int16_t>(3 * k + 1);
-    return AlsaTestConfig::Samples(samples);
-}
-
 class Accessibility : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_captured = Ramp();
+        m_captured = AlsaTestConfig::Ramp();
         m_config.UseFileCapture(m_captured);
         TApplication::Instance()->CreateForm(Form1);
         Form1->show();

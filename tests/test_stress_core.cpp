@@ -42,17 +42,6 @@ private:
     Bars& m_bars;
 };
 
-bool Closed(TDXAudioIn& input) {
-    std::uint8_t* buffer = nullptr;
-    std::uint32_t bytes = 1;
-    try {
-        input.ReadChunk(buffer, bytes);
-    } catch (const EAuException&) {
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 TEST(StressCore, ThousandRandomStartStopCycles) {
@@ -116,7 +105,7 @@ TEST(StressCore, ThousandRandomStartStopCycles) {
     account();
     worker.reset();
 
-    EXPECT_TRUE(Closed(input));
+    EXPECT_TRUE(ProcessProbe::InputClosed(input));
     EXPECT_EQ(ProcessProbe::Threads(), threadsBefore) << "a thread outlived its worker";
     EXPECT_EQ(ProcessProbe::OpenFiles(), filesBefore) << "a capture handle leaked";
     EXPECT_GT(started, 100);

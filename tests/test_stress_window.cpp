@@ -20,33 +20,15 @@ namespace {
 
 constexpr unsigned ShortPoll = 3; // ms: many passes in a short run
 
-std::vector<std::uint8_t> Ramp(std::size_t samples) {
-    std::vector<std::int16_t> values(samples);
-    for (std::size_t k = 0; k < samples; ++k)
-        values[k] = static_cast<std::int16_t>(3 * k + 1);
-    return AlsaTestConfig::Samples(values);
-}
-
 class StressWindow : public ::testing::Test {
 protected:
-    void SetUp() override { m_config.UseFileCapture(Ramp(65536)); }
+    void SetUp() override { m_config.UseFileCapture(AlsaTestConfig::Ramp()); }
 
     void Open() {
         TApplication::Instance()->CreateForm(Form1);
         Form1->DXAudioIn1->PollingInterval = ShortPoll;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-    }
-
-    static bool CaptureClosed() {
-        std::uint8_t* buffer = nullptr;
-        std::uint32_t bytes = 1;
-        try {
-            Form1->DXAudioIn1->ReadChunk(buffer, bytes);
-        } catch (const EAuException&) {
-            return true;
-        }
-        return false;
     }
 
     AlsaTestConfig m_config;
@@ -87,7 +69,7 @@ TEST_F(StressWindow, ThousandRandomClicksEndWithOneWorkerAtMostAndTheCaptureClos
     QTest::mouseClick(Form1->Button2, Qt::LeftButton);
     if (WorkerThread)
         WorkerThread->WaitFor();
-    EXPECT_TRUE(CaptureClosed());
+    EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
     EXPECT_EQ(ProcessProbe::Threads(), threadsBefore) << "more than the one worker ran";
     ProcessProbe::Report("rss_growth_kib", ProcessProbe::ResidentKiB() - rssBefore);
 }

@@ -1,10 +1,9 @@
 // The thread class: body starts at once, stop flag, kept exception, waiting.
+#include "ProcessProbe.h"
 #include "platform/EThread.h"
 #include "platform/TThread.h"
 
 #include <gtest/gtest.h>
-
-#include <pthread.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -63,22 +62,14 @@ TEST(Thread, DestroyingARunningThreadStopsAndJoinsIt) {
 }
 
 TEST(Thread, CreationFailureCarriesTheSystemsText) {
-    // A default stack far larger than the address space makes every new
-    // thread fail, as an exhausted system would.
-    pthread_attr_t saved;
-    ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
-    pthread_attr_t huge;
-    pthread_attr_init(&huge);
-    pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
-    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
     std::string message;
-    try {
-        TThread::Create<Spinner>();
-    } catch (const EThread& e) {
-        message = e.what();
+    {
+        ProcessProbe::RefuseNewThreads refuse;
+        try {
+            TThread::Create<Spinner>();
+        } catch (const EThread& e) {
+            message = e.what();
+        }
     }
-    pthread_setattr_default_np(&saved);
-    pthread_attr_destroy(&huge);
-    pthread_attr_destroy(&saved);
     EXPECT_EQ(message, "Thread creation error: Resource temporarily unavailable");
 }

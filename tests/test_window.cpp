@@ -1,6 +1,7 @@
 // The main window on Qt's offscreen platform, capturing through real ALSA
 // from a file PCM with known bytes.
 #include "AlsaTestConfig.h"
+#include "ProcessProbe.h"
 #include "Unit1.h"
 #include "platform/EAuException.h"
 #include "platform/TApplication.h"
@@ -11,25 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 namespace {
-
-constexpr std::size_t BlockBytes = 2 * 65536;
-
-// Sample k holds 3k + 1, so the nine taps see nine different bytes.
-std::vector<std::uint8_t> Ramp() {
-    std::vector<std::int16_t> samples(BlockBytes / 2);
-    for (std::size_t k = 0; k < samples.size(); ++k)
-        samples[k] = static_cast<std::int16_t>(3 * k + 1);
-    return AlsaTestConfig::Samples(samples);
-}
 
 class Window : public ::testing::Test {
 protected:
     void Open(bool withCapture = true) {
         if (withCapture) {
-            m_captured = Ramp();
+            m_captured = AlsaTestConfig::Ramp();
             m_config.UseFileCapture(m_captured);
         } else {
             m_config.UseNoDevice();
@@ -48,17 +37,6 @@ protected:
                 return false;
         }
         return true;
-    }
-
-    static bool CaptureClosed() {
-        std::uint8_t* buffer = nullptr;
-        std::uint32_t bytes = 1;
-        try {
-            Form1->DXAudioIn1->ReadChunk(buffer, bytes);
-        } catch (const EAuException&) {
-            return true;
-        }
-        return false;
     }
 
     static bool WorkerEnds() {
@@ -166,12 +144,12 @@ TEST_F(Window, StartShowsCapturedBytesAndStopEndsTheWorker) {
     EXPECT_TRUE(WorkerThread->Terminated());
     ASSERT_TRUE(WorkerEnds());
     EXPECT_EQ(WorkerThread->FatalException(), nullptr);
-    EXPECT_TRUE(CaptureClosed());
+    EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
     EXPECT_TRUE(BarsShowCapture()) << "bars keep their last positions";
 
     // A second Stop changes nothing; Start runs a new worker.
     Click(Form1->Button2);
-    EXPECT_TRUE(CaptureClosed());
+    EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
     TMyThread* first = WorkerThread.get();
     Click(Form1->Button1);
     ASSERT_NE(WorkerThread, nullptr);
@@ -185,7 +163,7 @@ TEST_F(Window, StopBeforeStartDoesNothing) {
     Open();
     Click(Form1->Button2);
     EXPECT_EQ(WorkerThread, nullptr);
-    EXPECT_TRUE(CaptureClosed());
+    EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
     EXPECT_TRUE(Form1->isVisible());
 }
 
@@ -208,12 +186,12 @@ TEST_F(Window, RapidClickingEndsClean) {
     }
     Click(Form1->Button2);
     ASSERT_TRUE(WorkerEnds());
-    EXPECT_TRUE(CaptureClosed());
+    EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
     Click(Form1->Button1);
     EXPECT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
     Click(Form1->Button2);
     ASSERT_TRUE(WorkerEnds());
-    EXPECT_TRUE(CaptureClosed());
+    EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
 }
 
 TEST_F(Window, ClosingWhileRunningStopsTheWorkerAndExitsCleanly) {
@@ -243,19 +221,11 @@ TEST_F(Window, WithoutACaptureDeviceStartChangesNothing) {
 
 TEST_F(Window, ThreadCreationErrorIsShownAndTheWindowStays) {
     Open();
-    // A default stack larger than the address space: the system refuses the
-    // thread. Restored as soon as the error box shows.
-    pthread_attr_t saved;
-    ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
-    pthread_attr_t huge;
-    pthread_attr_init(&huge);
-    pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
-    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
-    BoxCatcher boxes([&saved] { pthread_setattr_default_np(&saved); });
+    // The system refuses the thread until the error box shows.
+    ProcessProbe::RefuseNewThreads refuse;
+    BoxCatcher boxes([&refuse] { refuse.Restore(); });
     Click(Form1->Button1);
-    pthread_setattr_default_np(&saved);
-    pthread_attr_destroy(&huge);
-    pthread_attr_destroy(&saved);
+    refuse.Restore();
 
     EXPECT_EQ(boxes.text, "Thread creation error: Resource temporarily unavailable");
     EXPECT_EQ(WorkerThread, nullptr) << "keeps its earlier value";

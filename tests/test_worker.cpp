@@ -25,14 +25,6 @@ struct Bars {
     FakeBar* operator[](std::size_t i) { return refs[i]; }
 };
 
-// Sample k holds 3k + 1: the low bytes at the nine taps all differ.
-std::vector<std::uint8_t> RampBlock(std::int16_t add = 0) {
-    std::vector<std::int16_t> samples(FullBlock / 2);
-    for (std::size_t k = 0; k < samples.size(); ++k)
-        samples[k] = static_cast<std::int16_t>(3 * k + 1 + add);
-    return AlsaTestConfig::Samples(samples);
-}
-
 double LowByteAtTap(const std::vector<std::uint8_t>& block, std::size_t bar) {
     return block[static_cast<std::size_t>(TMyThread::Taps[bar].offset)];
 }
@@ -40,7 +32,7 @@ double LowByteAtTap(const std::vector<std::uint8_t>& block, std::size_t bar) {
 } // namespace
 
 TEST(WorkerTaps, ReturnedCountDecidesWhichBarsChange) {
-    const auto block = RampBlock();
+    const auto block = AlsaTestConfig::Ramp(FullBlock / 2);
     struct Case {
         std::int32_t count;
         std::size_t barsReached;
@@ -129,9 +121,9 @@ private:
 
 TEST(WorkerPasses, ReopenReadShowAndCloseWhenStopped) {
     ScriptedInput input;
-    const auto first = RampBlock(0);
-    const auto second = RampBlock(7);
-    const auto third = RampBlock(11);
+    const auto first = AlsaTestConfig::Ramp(FullBlock / 2, 0);
+    const auto second = AlsaTestConfig::Ramp(FullBlock / 2, 7);
+    const auto third = AlsaTestConfig::Ramp(FullBlock / 2, 11);
     input.passes = {{first, FullBlock}, {second, 1001}, {third, 1600}};
     Bars bars;
     auto worker = TThread::Create<Worker>(input, bars);
@@ -151,8 +143,8 @@ TEST(WorkerPasses, ReopenReadShowAndCloseWhenStopped) {
 
 TEST(WorkerPasses, ShortReadLeavesTheFarBarsAsTheyWere) {
     ScriptedInput input;
-    const auto first = RampBlock(0);
-    const auto second = RampBlock(5);
+    const auto first = AlsaTestConfig::Ramp(FullBlock / 2, 0);
+    const auto second = AlsaTestConfig::Ramp(FullBlock / 2, 5);
     input.passes = {{first, FullBlock}, {second, 1001}};
     Bars bars;
     auto worker = TThread::Create<Worker>(input, bars);
@@ -163,7 +155,7 @@ TEST(WorkerPasses, ShortReadLeavesTheFarBarsAsTheyWere) {
 
 TEST(WorkerPasses, FailureEndsTheWorkerAndKeepsTheException) {
     ScriptedInput input;
-    const auto first = RampBlock(0);
+    const auto first = AlsaTestConfig::Ramp(FullBlock / 2, 0);
     input.passes = {{first, FullBlock}, {{}, 0, true}};
     Bars bars;
     auto worker = TThread::Create<Worker>(input, bars);
