@@ -1,11 +1,14 @@
 // Small helpers the benchmark programs share: a steady clock in
-// milliseconds and order statistics of a list of samples.
+// milliseconds, order statistics of a list of samples, the loop that times
+// passes, and the fields of the one line each program prints.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,43 @@ inline std::string List(const char* name, const std::vector<double>& values) {
         text += value;
     }
     return text;
+}
+
+// How long a loop runs: "passes N" or "seconds S" on the command line.
+struct Limit {
+    bool byCount = false;
+    double value = 0;
+
+    // False, after printing the usage, when the arguments are not of that form.
+    bool Parse(int argc, char* argv[]) {
+        byCount = argc == 3 && std::strcmp(argv[1], "passes") == 0;
+        const bool byTime = argc == 3 && std::strcmp(argv[1], "seconds") == 0;
+        value = argc == 3 ? std::atof(argv[2]) : 0;
+        if ((byCount || byTime) && value > 0)
+            return true;
+        std::fprintf(stderr, "usage: %s passes N | seconds S\n", argv[0]);
+        return false;
+    }
+};
+
+// Runs pass() until the limit; returns each pass's period.
+template <class Pass> std::vector<double> TimePasses(const Limit& limit, Pass&& pass) {
+    std::vector<double> periods;
+    const double begin = NowMs();
+    double last = begin;
+    for (int n = 0; limit.byCount ? n < limit.value : last - begin < limit.value * 1000; ++n) {
+        pass();
+        const double now = NowMs();
+        periods.push_back(now - last);
+        last = now;
+    }
+    return periods;
+}
+
+// The start of every program's line: pass count, median, p90 and max.
+inline std::string PeriodFields(const std::vector<double>& periods) {
+    return "passes=" + std::to_string(periods.size()) + Field("median_ms", Median(periods)) +
+           Field("p90_ms", Percentile(periods, 90)) + Field("max_ms", Max(periods));
 }
 
 } // namespace bench

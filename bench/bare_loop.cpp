@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -96,25 +95,16 @@ void Pass(Phases& p) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const bool byCount = argc == 3 && std::strcmp(argv[1], "passes") == 0;
-    const bool byTime = argc == 3 && std::strcmp(argv[1], "seconds") == 0;
-    const double limit = argc == 3 ? std::atof(argv[2]) : 0;
-    if ((!byCount && !byTime) || limit <= 0) {
-        std::fprintf(stderr, "usage: bench_bare_loop passes N | seconds S\n");
+    bench::Limit limit;
+    if (!limit.Parse(argc, argv))
         return 2;
-    }
 
     Phases p;
-    Pass(p); // warm-up: the first open reads the ALSA configuration
-    p = Phases{};
-    const double begin = bench::NowMs();
-    double last = begin;
-    for (int n = 0; byCount ? n < limit : last - begin < limit * 1000; ++n) {
-        Pass(p);
-        const double now = bench::NowMs();
-        p.period.push_back(now - last);
-        last = now;
+    {
+        Phases warmUp; // warm-up: the first open reads the ALSA configuration
+        Pass(warmUp);
     }
+    p.period = bench::TimePasses(limit, [&p] { Pass(p); });
 
     const double median = bench::Median(p.period);
     for (std::size_t k = 0; k < p.period.size(); ++k) {
@@ -125,10 +115,7 @@ int main(int argc, char* argv[]) {
                          k, p.period[k], p.open[k], p.params[k], p.start[k], p.read[k], p.close[k]);
     }
 
-    std::string line = "passes=" + std::to_string(p.period.size());
-    line += bench::Field("median_ms", median);
-    line += bench::Field("p90_ms", bench::Percentile(p.period, 90));
-    line += bench::Field("max_ms", bench::Max(p.period));
+    std::string line = bench::PeriodFields(p.period);
     line += bench::Field("open_ms", bench::Median(p.open));
     line += bench::Field("params_ms", bench::Median(p.params));
     line += bench::Field("start_ms", bench::Median(p.start));

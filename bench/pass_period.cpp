@@ -121,10 +121,7 @@ int main(int argc, char* argv[]) {
                          "read %.1f + taps %.1f\n",
                          k, t.periods[k], t.end[k], t.begin[k], t.read[k], t.rest[k]);
     }
-    std::string line = "passes=" + std::to_string(passes);
-    line += bench::Field("median_ms", median);
-    line += bench::Field("p90_ms", bench::Percentile(t.periods, 90));
-    line += bench::Field("max_ms", bench::Max(t.periods));
+    std::string line = bench::PeriodFields(t.periods);
     line += bench::Field("end_ms", bench::Median(t.end));
     line += bench::Field("begin_ms", bench::Median(t.begin));
     line += bench::Field("read_ms", bench::Median(t.read));

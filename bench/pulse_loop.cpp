@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -114,37 +113,25 @@ void Pass(Phases& p) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const bool byCount = argc == 3 && std::strcmp(argv[1], "passes") == 0;
-    const bool byTime = argc == 3 && std::strcmp(argv[1], "seconds") == 0;
-    const double limit = argc == 3 ? std::atof(argv[2]) : 0;
-    if ((!byCount && !byTime) || limit <= 0) {
-        std::fprintf(stderr, "usage: bench_pulse_loop passes N | seconds S\n");
+    bench::Limit limit;
+    if (!limit.Parse(argc, argv))
         return 2;
-    }
 
     const double c0 = bench::NowMs();
     Connect();
     const double connectMs = bench::NowMs() - c0;
 
     Phases p;
-    Pass(p); // warm-up
-    p = Phases{};
-    const double begin = bench::NowMs();
-    double last = begin;
-    for (int n = 0; byCount ? n < limit : last - begin < limit * 1000; ++n) {
-        Pass(p);
-        const double now = bench::NowMs();
-        p.period.push_back(now - last);
-        last = now;
+    {
+        Phases warmUp; // warm-up
+        Pass(warmUp);
     }
+    p.period = bench::TimePasses(limit, [&p] { Pass(p); });
     pa_context_disconnect(Context);
     pa_context_unref(Context);
     pa_mainloop_free(Loop);
 
-    std::string line = "passes=" + std::to_string(p.period.size());
-    line += bench::Field("median_ms", bench::Median(p.period));
-    line += bench::Field("p90_ms", bench::Percentile(p.period, 90));
-    line += bench::Field("max_ms", bench::Max(p.period));
+    std::string line = bench::PeriodFields(p.period);
     line += bench::Field("connect_ms", connectMs);
     line += bench::Field("create_ms", bench::Median(p.create));
     line += bench::Field("read_ms", bench::Median(p.read));
