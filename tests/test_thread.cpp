@@ -1,7 +1,7 @@
 // The thread class: body starts at once, stop flag, kept exception, waiting.
+#include "EThread.h"
 #include "ProcessProbe.h"
-#include "platform/EThread.h"
-#include "platform/TThread.h"
+#include "TThread.h"
 
 #include <gtest/gtest.h>
 
