@@ -264,16 +264,36 @@ TEST_F(Window, StartRightAfterStopCapturesAgain) {
         EXPECT_FALSE(WorkerThread->Terminated());
         EXPECT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
     }
-    // Stop also cancels a start that waits for the stopped worker: after the
-    // last stop nothing runs.
     Click(Form1->Button2);
+    ASSERT_TRUE(WorkerEnds());
+    EXPECT_TRUE(boxes.text.isEmpty()) << boxes.text.toStdString();
+}
+
+TEST_F(Window, StartWhileTheStoppedWorkerEndsItsPassWaitsForIt) {
+    Open();
+    Click(Form1->Button1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
+    // Told to stop, the worker is still inside its 200 ms read: Stop's own
+    // EndReading would wait for that read, so set only the flag here.
+    TMyThread* stopped = WorkerThread.get();
+    stopped->Terminate();
+    Click(Form1->Button1);
+    EXPECT_EQ(WorkerThread.get(), stopped) << "no second worker beside the first";
+    for (TiLedBar* bar : Form1->Bars)
+        bar->SetPosition(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkerThread.get() != stopped; }, 1000));
+    EXPECT_FALSE(WorkerThread->Terminated());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
+
+    // Stop cancels such a start.
+    stopped = WorkerThread.get();
+    stopped->Terminate();
     Click(Form1->Button1);
     Click(Form1->Button2);
+    ASSERT_TRUE(WorkerEnds());
     QTest::qWait(300);
-    EXPECT_TRUE(WorkerThread->Terminated());
-    EXPECT_TRUE(WorkerThread->Finished());
+    EXPECT_EQ(WorkerThread.get(), stopped);
     EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
-    EXPECT_TRUE(boxes.text.isEmpty()) << boxes.text.toStdString();
 }
 
 TEST_F(Window, ClosingWithAFailureBoxUpExitsCleanly) {
