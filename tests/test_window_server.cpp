@@ -14,9 +14,14 @@
 
 namespace {
 
+// Every bar shows value; a bar whose sample may fall in the silence a new
+// capture starts with may show 0 instead.
 bool AllBarsShow(double value) {
-    for (TiLedBar* bar : Form1->Bars) {
-        if (bar->Position() != value)
+    for (const TMyThread::Tap& tap : TMyThread::Taps) {
+        const double shown = Form1->Bars[tap.bar]->Position();
+        const bool inSilence =
+            static_cast<std::size_t>(tap.offset) / 2 < ServerRig::LeadingSilence();
+        if (shown != value && !(inSilence && shown == 0))
             return false;
     }
     return true;

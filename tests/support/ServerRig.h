@@ -36,6 +36,13 @@ inline bool IsPipeWire() {
     return Server() == "pipewire";
 }
 
+// Samples of silence that a new capture may start with: PipeWire delivers a
+// quantum or so of silence as data before the source's own (up to 128
+// samples seen with the graph held at 8000 Hz); PulseAudio none.
+inline std::size_t LeadingSilence() {
+    return IsPipeWire() ? 160 : 0;
+}
+
 // PipeWire's own ALSA plugin, for the route a PipeWire desktop's "default" takes.
 inline std::string PipeWireAlsaPlugin() {
     const char* path = std::getenv("TAPBARS_PIPEWIRE_ALSA_PLUGIN");
