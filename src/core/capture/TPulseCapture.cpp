@@ -196,6 +196,7 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
         Fail(what, pa_context_errno(m_context.get()));
 
     m_stream = std::move(stream);
+    m_device = device;
     m_frameBytes = format.FrameBytes();
     m_taken = 0;
 }
@@ -216,7 +217,8 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
         if (state == PA_STREAM_CREATING)
             return 0; // not confirmed yet: nothing captured
         if (state != PA_STREAM_READY)
-            Fail("the capture stream was refused or ended", pa_context_errno(context));
+            Fail("the capture stream from \"" + m_device + "\" was refused or ended",
+                 pa_context_errno(context));
 
         const std::size_t room = capacity - capacity % m_frameBytes;
         while (filled < room) {

@@ -53,6 +53,7 @@ private:
     std::unique_ptr<pa_context, ContextEnd> m_context; // touched under the loop's lock
     std::unique_ptr<pa_stream, StreamEnd> m_stream;    // touched under the loop's lock
     std::string m_server;                              // as the context reported it
+    std::string m_device;
     std::size_t m_frameBytes = 0;
     std::size_t m_taken = 0; // bytes of the current fragment already collected
 };
