@@ -104,7 +104,8 @@ TEST(Faults, AlsaOverrunIsReportedRecoveredAndCaptureGoesOn) {
         std::uint32_t bytes = TMyThread::WantedBytes;
         input.ReadChunk(block, bytes);
         std::vector<std::uint16_t> samples(bytes / 2);
-        std::memcpy(samples.data(), block, samples.size() * 2);
+        if (!samples.empty())
+            std::memcpy(samples.data(), block, samples.size() * 2);
         for (std::size_t i = 1; i < samples.size(); ++i)
             EXPECT_EQ(samples[i], static_cast<std::uint16_t>(samples[i - 1] + 1)) << "sample " << i;
         return samples;
