@@ -38,8 +38,8 @@ TEST(Faults, DeviceThatFailsLeavesNothingOpen) {
     };
     for (const Case& c : cases) {
         AlsaTestConfig config;
-        std::ofstream(config.Dir() / "asound.conf") << c.config;
-        setenv("ALSA_CONFIG_PATH", (config.Dir() / "asound.conf").c_str(), 1);
+        // Through Use: with a sound server running, "default" would be its.
+        config.Use(c.config);
         TDXAudioIn input;
         Configure(input, 65536, 1);
         const int files = ProcessProbe::OpenFiles();
