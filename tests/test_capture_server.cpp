@@ -1,108 +1,278 @@
-// The capture input through ALSA's default PCM to a real PulseAudio server
-// with a null sink (PulseRig.h), fed with known samples.
+// The capture input against the rig's real sound server (ServerRig.h), fed
+// with known samples: straight through libpulse, and through ALSA's plugins.
+#include "AlsaTestConfig.h"
+#include "FakeBars.h"
+#include "ProcessProbe.h"
 #include "Samples.h"
 #include "ServerRig.h"
+#include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
+#include "capture/TPulseCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <future>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <thread>
 
 namespace {
 
-class CapturePulse : public ::testing::Test {
+enum class Route { Libpulse, AlsaPulsePlugin, AlsaPipeWirePlugin };
+
+std::string Name(Route route) {
+    switch (route) {
+    case Route::Libpulse:
+        return "Libpulse";
+    case Route::AlsaPulsePlugin:
+        return "AlsaPulsePlugin";
+    case Route::AlsaPipeWirePlugin:
+        return "AlsaPipeWirePlugin";
+    }
+    return "Unknown";
+}
+
+std::string ParamName(const ::testing::TestParamInfo<Route>& info) {
+    return Name(info.param);
+}
+
+void PrintTo(Route route, std::ostream* out) {
+    *out << Name(route);
+}
+
+void Configure(TDXAudioIn& input, unsigned framesInBuffer, unsigned pollingInterval) {
+    input.InSampleRate = 8000;
+    input.InBitsPerSample = 16;
+    input.InChannels = 1;
+    input.FramesInBuffer = framesInBuffer;
+    input.PollingInterval = pollingInterval;
+}
+
+std::vector<std::uint8_t> RunPass(TDXAudioIn& input) {
+    input.EndReading();
+    input.BeginReading();
+    std::uint8_t* buffer = nullptr;
+    std::uint32_t bytes = 2 * 65536;
+    input.ReadChunk(buffer, bytes);
+    return {buffer, buffer + bytes};
+}
+
+// PipeWire starts a new capture with up to 128 samples of silence; every
+// byte after that must be the sample.
+bool AllSamplesAre(const std::vector<std::uint8_t>& block, std::int16_t sample) {
+    const auto expected = Samples::Bytes({sample});
+    std::size_t i = 0;
+    if (ServerRig::IsPipeWire()) {
+        while (i + 1 < block.size() && i < 2 * 128 && block[i] == 0 && block[i + 1] == 0)
+            i += 2;
+    }
+    if (block.size() < i + 2)
+        return false;
+    for (; i + 1 < block.size(); i += 2) {
+        if (block[i] != expected[0] || block[i + 1] != expected[1])
+            return false;
+    }
+    return true;
+}
+
+// The server's capture streams, by index.
+std::vector<int> StreamIndices() {
+    std::istringstream lines(ServerRig::CaptureStreams());
+    std::vector<int> indices;
+    std::string line;
+    while (std::getline(lines, line))
+        indices.push_back(std::stoi(line));
+    return indices;
+}
+
+// Whoever opened the server's capture streams, as application.name shows.
+std::string StreamClients() {
+    return ServerRig::Shell("pactl list source-outputs 2>/dev/null | grep 'application.name'");
+}
+
+bool NoStreamWithinASecond() {
+    for (int i = 0; i < 20; ++i) {
+        if (ServerRig::CaptureStreams().empty())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Messages name the server by its address, which lies in the rig's folder.
+std::string RigDir() {
+    return std::getenv("TAPBARS_RIG_DIR");
+}
+
+template <class F> std::string MessageOf(F&& f) {
+    try {
+        f();
+    } catch (const EAuException& e) {
+        return e.what();
+    }
+    return "(nothing thrown)";
+}
+
+class CaptureServer : public ::testing::TestWithParam<Route> {
 protected:
     void SetUp() override {
         REQUIRE_SERVER_RIG();
-        m_input.InSampleRate = 8000;
-        m_input.InBitsPerSample = 16;
-        m_input.InChannels = 1;
-        m_input.FramesInBuffer = 65536;
-        m_input.PollingInterval = 200;
-    }
-
-    struct Pass {
-        std::vector<std::uint8_t> block;
-    };
-
-    Pass RunPass() {
-        m_input.EndReading();
-        m_input.BeginReading();
-        std::uint8_t* buffer = nullptr;
-        std::uint32_t bytes = 2 * 65536;
-        m_input.ReadChunk(buffer, bytes);
-        return {std::vector<std::uint8_t>(buffer, buffer + bytes)};
-    }
-
-    static bool AllSamplesAre(const Pass& pass, std::int16_t sample) {
-        const auto expected = Samples::Bytes({sample});
-        if (pass.block.size() < 2)
-            return false;
-        for (std::size_t i = 0; i + 1 < pass.block.size(); i += 2) {
-            if (pass.block[i] != expected[0] || pass.block[i + 1] != expected[1])
-                return false;
+        switch (GetParam()) {
+        case Route::Libpulse:
+            // Untouched environment: PULSE_SERVER is the rig's.
+            m_client = "\"tapbars\"";
+            break;
+        case Route::AlsaPulsePlugin:
+            // PULSE_SERVER now points nowhere: the input must take ALSA.
+            m_config.UsePulsePlugin(ServerRig::Address);
+            m_client = "ALSA plug-in";
+            break;
+        case Route::AlsaPipeWirePlugin:
+            if (!ServerRig::IsPipeWire())
+                GTEST_SKIP() << "PipeWire's ALSA plugin needs the rig on PipeWire";
+            if (ServerRig::PipeWireAlsaPlugin().empty())
+                GTEST_SKIP() << "the rig names no PipeWire ALSA plugin "
+                                "(TAPBARS_PIPEWIRE_ALSA_PLUGIN is unset)";
+            m_config.UsePipeWirePlugin(ServerRig::PipeWireAlsaPlugin());
+            break;
         }
-        return true;
+        m_input = std::make_unique<TDXAudioIn>();
+        Configure(*m_input, 65536, 200);
     }
 
-    TDXAudioIn m_input;
+    AlsaTestConfig m_config;
+    std::string m_client; // part of application.name; empty: not checked
+    std::unique_ptr<TDXAudioIn> m_input;
 };
 
 } // namespace
 
-TEST_F(CapturePulse, EachPassCapturesAboutOnePollingIntervalOfExactSamples) {
-    ASSERT_EQ(m_input.Devices().front(), "default");
+INSTANTIATE_TEST_SUITE_P(Routes, CaptureServer,
+                         ::testing::Values(Route::Libpulse, Route::AlsaPulsePlugin,
+                                           Route::AlsaPipeWirePlugin),
+                         ParamName);
+
+TEST_P(CaptureServer, EachPassCapturesAboutOnePollingIntervalOfExactSamples) {
+    ASSERT_EQ(m_input->Devices().front(), "default");
     for (std::int16_t sample :
          {std::int16_t{0x1234}, std::int16_t{-1}, std::int16_t{256}, std::int16_t{0}}) {
         ServerRig::Play(sample);
         // The switch reaches the sink within a few passes.
         bool seen = false;
         for (int attempt = 0; attempt < 25 && !seen; ++attempt) {
-            const Pass pass = RunPass();
-            if (AllSamplesAre(pass, sample)) {
+            const auto block = RunPass(*m_input);
+            if (AllSamplesAre(block, sample)) {
                 seen = true;
                 // 200 ms at 8000 frames per second: about 1600 frames.
-                EXPECT_GE(pass.block.size(), 2u * 1200) << "sample " << sample;
-                EXPECT_LE(pass.block.size(), 2u * 2400) << "sample " << sample;
+                EXPECT_GE(block.size(), 2u * 1280) << "sample " << sample;
+                EXPECT_LE(block.size(), 2u * 2400) << "sample " << sample;
+                if (!m_client.empty()) {
+                    EXPECT_NE(StreamClients().find(m_client), std::string::npos)
+                        << "captured through the wrong route: " << StreamClients();
+                }
             }
         }
         EXPECT_TRUE(seen) << "never captured a block of sample " << sample;
     }
-    m_input.EndReading();
+    m_input->EndReading();
 }
 
-TEST_F(CapturePulse, EndReadingClosesTheServersCaptureStream) {
+TEST_P(CaptureServer, EveryPassRecordsOnANewStreamAndEndReadingEndsIt) {
     ServerRig::Play(0x0101);
-    m_input.BeginReading();
-    EXPECT_NE(ServerRig::CaptureStreams(), "");
-    m_input.EndReading();
-    std::string open;
-    for (int i = 0; i < 20; ++i) {
-        open = ServerRig::CaptureStreams();
-        if (open.empty())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<int> seen;
+    for (int pass = 0; pass < 3; ++pass) {
+        RunPass(*m_input);
+        const std::vector<int> open = StreamIndices();
+        ASSERT_EQ(open.size(), 1u)
+            << "pass " << pass << ": one stream records, not " << ServerRig::CaptureStreams();
+        for (int index : seen)
+            EXPECT_NE(open[0], index) << "pass " << pass << " did not reopen the capture";
+        seen.push_back(open[0]);
     }
-    EXPECT_EQ(open, "") << "capture stream still open a second after EndReading";
+    m_input->EndReading();
+    EXPECT_TRUE(NoStreamWithinASecond()) << "capture stream still open a second after EndReading";
 }
 
-TEST(CapturePulseFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
+TEST(CaptureServerErrors, BusyAndNotReading) {
+    REQUIRE_SERVER_RIG();
+    TDXAudioIn input;
+    Configure(input, 65536, 20);
+    std::uint8_t* buffer = nullptr;
+    std::uint32_t bytes = 100;
+    EXPECT_NE(MessageOf([&] { input.ReadChunk(buffer, bytes); }).find("not reading"),
+              std::string::npos);
+    input.BeginReading();
+    EXPECT_NE(MessageOf([&] { input.BeginReading(); }).find("busy"), std::string::npos);
+    input.EndReading();
+    EXPECT_NE(MessageOf([&] { input.ReadChunk(buffer, bytes); }).find("not reading"),
+              std::string::npos);
+    EXPECT_TRUE(NoStreamWithinASecond());
+}
+
+TEST(CaptureServerErrors, StreamTheServerRefusesRaisesItsReasonAndLeavesNothingOpen) {
+    REQUIRE_SERVER_RIG();
+    // The backend itself: the input only ever asks for the default source.
+    for (const char* source : {"no-such-source", "tapnull" /* the sink, not its monitor */}) {
+        TPulseCapture capture;
+        ASSERT_TRUE(capture.Connect());
+        capture.Open(source, {8000, 16, 1, 65536});
+        std::uint8_t block[4096];
+        std::string message;
+        // The refusal comes with the server's answer, after Open returned.
+        for (int i = 0; i < 50 && message.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            try {
+                capture.Collect(block, sizeof block, {});
+            } catch (const EAuException& e) {
+                message = e.what();
+            }
+        }
+        EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string("\"") + source + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find("No such entity"), std::string::npos) << message;
+        capture.Close();
+        EXPECT_TRUE(NoStreamWithinASecond()) << source;
+    }
+}
+
+TEST(CaptureServerFaults, ServerKilledMidPassRaisesTheReasonAndARestartedServerCaptures) {
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x3333);
+    TDXAudioIn input;
+    Configure(input, 65536, 200);
+    RunPass(input);
+
+    // Killed while the read waits out its polling interval.
+    auto kill = std::async(std::launch::async, [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return ServerRig::KillServer();
+    });
+    const std::string message = MessageOf([&] { RunPass(input); });
+    ASSERT_TRUE(kill.get());
+    EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
+    EXPECT_NE(message.find("Connection terminated"), std::string::npos) << message;
+    input.EndReading();
+
+    ASSERT_TRUE(ServerRig::RelaunchServer());
+    ServerRig::Play(0x2222);
+    bool seen = false;
+    for (int attempt = 0; attempt < 25 && !seen; ++attempt)
+        seen = AllSamplesAre(RunPass(input), 0x2222);
+    EXPECT_TRUE(seen) << "no capture after the server came back";
+    EXPECT_NE(StreamClients().find("\"tapbars\""), std::string::npos)
+        << "not reconnected through libpulse: " << StreamClients();
+    input.EndReading();
+}
+
+TEST(CaptureServerFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
     REQUIRE_SERVER_RIG();
     ServerRig::Play(0x0505);
     // A 32 ms ring polled every 200 ms overflows on every pass.
     TDXAudioIn input;
-    input.InSampleRate = 8000;
-    input.InBitsPerSample = 16;
-    input.InChannels = 1;
-    input.FramesInBuffer = 256;
-    input.PollingInterval = 200;
+    Configure(input, 256, 200);
     int overruns = 0;
     input.OnOverrun = [&overruns] { ++overruns; };
     std::uint32_t largest = 0;
@@ -115,7 +285,64 @@ TEST(CapturePulseFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
         EXPECT_LE(bytes, 2u * 256);
         largest = std::max(largest, bytes);
     }
+    EXPECT_GT(largest, 0u) << "capture stopped";
     input.EndReading();
     std::printf("figure overruns_reported = %d\n", overruns);
     std::printf("figure largest_read = %u\n", largest);
+}
+
+// Start/stop races over the libpulse backend: streams closed at random
+// moments, some before the server confirmed them.
+TEST(StressServer, RandomStartStopCyclesLeaveNoStreamThreadOrFileBehind) {
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x0707);
+    TDXAudioIn input;
+    Configure(input, 1024, 2);
+    HandoffBars bars;
+    // The connection, and its thread, live as long as the input.
+    RunPass(input);
+    input.EndReading();
+    const int threadsBefore = ProcessProbe::Threads();
+    const int filesBefore = ProcessProbe::OpenFiles();
+
+    std::mt19937 random(20261216);
+    TThread::Ptr<TMyThread> worker;
+    int started = 0;
+    auto stop = [&] {
+        if (worker)
+            worker->Terminate();
+        input.EndReading();
+    };
+    auto account = [&] {
+        // The one failure a stop may cause: the read finds the capture closed.
+        if (worker && worker->Finished() && worker->FatalException()) {
+            const std::string message =
+                MessageOf([&] { std::rethrow_exception(worker->FatalException()); });
+            EXPECT_NE(message.find("not reading"), std::string::npos) << message;
+        }
+    };
+    for (int cycle = 0; cycle < 300; ++cycle) {
+        if (random() % 2 == 0) {
+            if (!worker || worker->Finished()) {
+                account();
+                worker = TThread::Create<TMyThread>(input, bars.Show());
+                ++started;
+            }
+        } else {
+            stop();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    }
+    stop();
+    if (worker)
+        worker->WaitFor();
+    account();
+    worker.reset();
+
+    EXPECT_TRUE(ProcessProbe::InputClosed(input));
+    EXPECT_TRUE(NoStreamWithinASecond()) << "a stream records after the last stop";
+    EXPECT_EQ(ProcessProbe::Threads(), threadsBefore) << "a thread outlived its worker";
+    EXPECT_EQ(ProcessProbe::OpenFiles(), filesBefore) << "a descriptor leaked";
+    EXPECT_GT(started, 50);
+    ProcessProbe::Report("workers_started", started);
 }

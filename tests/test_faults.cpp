@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -37,8 +38,8 @@ TEST(Faults, DeviceThatFailsLeavesNothingOpen) {
     };
     for (const Case& c : cases) {
         AlsaTestConfig config;
-        std::ofstream(config.Dir() / "asound.conf") << c.config;
-        setenv("ALSA_CONFIG_PATH", (config.Dir() / "asound.conf").c_str(), 1);
+        // Through Use: with a sound server running, "default" would be its.
+        config.Use(c.config);
         TDXAudioIn input;
         Configure(input, 65536, 1);
         const int files = ProcessProbe::OpenFiles();
@@ -82,4 +83,51 @@ TEST(Faults, ShortReadLeavesTheFarBarsAsTheyWere) {
                   i < 6 ? static_cast<double>((tap / 2 + 1) & 0xFF) : FakeBars::Untouched)
             << "bar " << i + 1;
     }
+}
+
+TEST(Faults, AlsaOverrunIsReportedRecoveredAndCaptureGoesOn) {
+    // support/XrunPlugin.cpp: samples count up from 0 at each start; an
+    // overrun whenever the trigger file appears.
+    AlsaTestConfig config;
+    const auto trigger = config.Dir() / "xrun";
+    config.Use("pcm_type.tapxrun { lib \"" TAPBARS_XRUN_PLUGIN "\" }\n"
+               "pcm.!default { type tapxrun trigger \"" +
+               trigger.string() + "\" }\n");
+    TDXAudioIn input;
+    Configure(input, 65536, 50);
+    int overruns = 0;
+    input.OnOverrun = [&overruns] { ++overruns; };
+
+    // Every block: consecutive samples, as the plugin counts.
+    auto read = [&input] {
+        std::uint8_t* block = nullptr;
+        std::uint32_t bytes = TMyThread::WantedBytes;
+        input.ReadChunk(block, bytes);
+        std::vector<std::uint16_t> samples(bytes / 2);
+        if (!samples.empty())
+            std::memcpy(samples.data(), block, samples.size() * 2);
+        for (std::size_t i = 1; i < samples.size(); ++i)
+            EXPECT_EQ(samples[i], static_cast<std::uint16_t>(samples[i - 1] + 1)) << "sample " << i;
+        return samples;
+    };
+
+    input.BeginReading();
+    const auto before = read();
+    ASSERT_GT(before.size(), 0u);
+    EXPECT_EQ(before.front(), 0u);
+    EXPECT_EQ(overruns, 0);
+
+    std::ofstream{trigger};
+    read();
+    EXPECT_EQ(overruns, 1) << "the overrun was not reported";
+    EXPECT_FALSE(std::filesystem::exists(trigger)) << "the capture never looked";
+
+    // Restarted: counting from 0 again, and going on.
+    std::vector<std::uint16_t> after;
+    for (int i = 0; i < 3 && after.empty(); ++i)
+        after = read();
+    ASSERT_GT(after.size(), 0u) << "capture stopped after the overrun";
+    EXPECT_LT(after.front(), before.size() * 2) << "not restarted";
+    EXPECT_EQ(overruns, 1);
+    input.EndReading();
 }

@@ -35,7 +35,8 @@ void TDXAudioIn::BeginReading() {
 
     const std::size_t blockSize = format.FrameBytes() * format.framesInBuffer;
     auto block = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize);
-    m_alsa.Open(device, format);
+    TCaptureBackend& backend = BackendFor(device);
+    backend.Open(device, format);
 
     std::int64_t limit = -1;
     if (SamplesToRead >= 0)
@@ -45,12 +46,21 @@ void TDXAudioIn::BeginReading() {
         limit = limit < 0 ? frames : std::min(limit, frames);
     }
 
-    m_backend = &m_alsa;
+    m_backend = &backend;
     m_block = std::move(block);
     m_blockSize = blockSize;
     m_readPos = 0;
     m_unread = 0;
     m_bytesLeft = limit < 0 ? -1 : limit * static_cast<std::int64_t>(format.FrameBytes());
+}
+
+TCaptureBackend& TDXAudioIn::BackendFor(const std::string& device) {
+    // A desktop's "default" is its sound server: talk to it directly rather
+    // than through an ALSA plugin. Connecting happens here, not at
+    // construction, so start-up does not wait for a server.
+    if (device == "default" && m_pulse.Connect())
+        return m_pulse;
+    return m_alsa;
 }
 
 void TDXAudioIn::EndReading() noexcept {

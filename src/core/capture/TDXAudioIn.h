@@ -2,6 +2,7 @@
 
 #include "TAlsaCapture.h"
 #include "TAuInput.h"
+#include "TPulseCapture.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,9 @@
 
 // The capture input component. The device list is taken once, at
 // construction: "default" first, then the other capture-capable PCMs.
+// "default" records from the sound server straight through libpulse when one
+// answers at BeginReading; other names, and "default" with no server, are
+// ALSA's.
 // Settings are read by BeginReading; change them only while the input is
 // closed. One lock covers each operation from entry to return.
 class TDXAudioIn : public TAuInput {
@@ -42,12 +46,14 @@ public:
 
 private:
     void Close() noexcept;
+    TCaptureBackend& BackendFor(const std::string& device);
 
     const std::vector<std::string> m_devices;
 
     mutable std::mutex m_lock;
     bool m_busy = false;
     TAlsaCapture m_alsa;
+    TPulseCapture m_pulse;                // its connection outlives the passes
     TCaptureBackend* m_backend = nullptr; // the open one, or null
     std::unique_ptr<std::uint8_t[]> m_block;
     std::unique_ptr<std::uint8_t[]> m_retiredBlock; // closed, maybe still being read

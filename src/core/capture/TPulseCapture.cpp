@@ -1,0 +1,276 @@
+#include "TPulseCapture.h"
+
+#include "EAuException.h"
+
+#include <pulse/rtclock.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// The server sends what it captured every 20 ms, as the ALSA backend's
+// period: a 200 ms read then gets about all of its 1600 frames, and the
+// mainloop thread wakes 50 times a second while a stream is open.
+constexpr pa_usec_t FragmentMicroseconds = 20000;
+
+// A server that accepts the socket but never answers must not hang Start.
+constexpr pa_usec_t AnswerTimeoutMicroseconds = 3000000;
+
+pa_sample_format_t FormatFor(unsigned bitsPerSample) {
+    switch (bitsPerSample) {
+    case 8:
+        return PA_SAMPLE_U8;
+    case 16:
+        return PA_SAMPLE_S16LE;
+    case 24:
+        return PA_SAMPLE_S24LE;
+    case 32:
+        return PA_SAMPLE_S32LE;
+    default:
+        return PA_SAMPLE_INVALID;
+    }
+}
+
+// Holds the mainloop's lock for a scope; never taken on the mainloop's own
+// thread (none of our code runs there but the Wake callbacks).
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* loop)
+        : m_loop(loop) {
+        pa_threaded_mainloop_lock(m_loop);
+    }
+    ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* m_loop;
+};
+
+// Callbacks only wake a waiting caller; they never call back into libpulse
+// in a way that needs the lock they already run under.
+void WakeOnContext(pa_context*, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+
+void WakeOnStream(pa_stream*, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+
+// Waits, under the loop's lock, until done() holds or the time is up;
+// returns done(). The timer exists only while waiting, so an idle
+// connection keeps no timers.
+template <class Done>
+bool WaitFor(pa_threaded_mainloop* loop, pa_context* context, pa_usec_t timeout, Done done) {
+    struct Deadline {
+        pa_threaded_mainloop* loop;
+        bool passed = false;
+    } deadline{loop};
+    auto expire = [](pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata) {
+        auto* d = static_cast<Deadline*>(userdata);
+        d->passed = true;
+        pa_threaded_mainloop_signal(d->loop, 0);
+    };
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
+    auto timeFree = [api](pa_time_event* e) { api->time_free(e); };
+    const std::unique_ptr<pa_time_event, decltype(timeFree)> timer(
+        pa_context_rttime_new(context, pa_rtclock_now() + timeout, expire, &deadline), timeFree);
+    while (!done() && !deadline.passed && timer)
+        pa_threaded_mainloop_wait(loop);
+    return done();
+}
+
+} // namespace
+
+void TPulseCapture::LoopFree::operator()(pa_threaded_mainloop* loop) const noexcept {
+    pa_threaded_mainloop_stop(loop);
+    pa_threaded_mainloop_free(loop);
+}
+
+void TPulseCapture::ContextEnd::operator()(pa_context* context) const noexcept {
+    pa_context_set_state_callback(context, nullptr, nullptr);
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+}
+
+void TPulseCapture::StreamEnd::operator()(pa_stream* stream) const noexcept {
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+}
+
+TPulseCapture::~TPulseCapture() {
+    Disconnect();
+}
+
+void TPulseCapture::Disconnect() noexcept {
+    if (!m_loop)
+        return;
+    {
+        const LoopLock lock(m_loop.get());
+        m_stream.reset();
+        m_context.reset();
+    }
+    m_loop.reset();
+    m_taken = 0;
+}
+
+bool TPulseCapture::Connect() noexcept {
+    if (m_context) {
+        const LoopLock lock(m_loop.get());
+        if (pa_context_get_state(m_context.get()) == PA_CONTEXT_READY)
+            return true;
+    }
+    // Never connected, or the server died or restarted: start afresh.
+    Disconnect();
+
+    std::unique_ptr<pa_threaded_mainloop, LoopFree> loop(pa_threaded_mainloop_new());
+    if (!loop)
+        return false;
+    const LoopLock lock(loop.get());
+    std::unique_ptr<pa_context, ContextEnd> context(
+        pa_context_new(pa_threaded_mainloop_get_api(loop.get()), "tapbars"));
+    if (!context)
+        return false;
+    pa_context_set_state_callback(context.get(), WakeOnContext, loop.get());
+    // No autospawn: with no server running, fail at once and take ALSA.
+    if (pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa_threaded_mainloop_start(loop.get()) < 0)
+        return false;
+    const bool ready = WaitFor(loop.get(), context.get(), AnswerTimeoutMicroseconds, [&] {
+        const pa_context_state_t state = pa_context_get_state(context.get());
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    });
+    if (!ready || pa_context_get_state(context.get()) != PA_CONTEXT_READY)
+        return false;
+
+    const char* server = pa_context_get_server(context.get());
+    m_server = server ? server : "";
+    m_context = std::move(context);
+    m_loop = std::move(loop);
+    return true;
+}
+
+std::string TPulseCapture::Server() const {
+    return "Sound server \"" + (m_server.empty() ? std::string("default") : m_server) + "\"";
+}
+
+void TPulseCapture::Fail(const std::string& what, int err) const {
+    throw EAuException(Server() + ": " + what + ": " + pa_strerror(err));
+}
+
+void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format) {
+    Close();
+    if (!m_context)
+        throw EAuException("Sound server: not connected, so \"" + device + "\" cannot be opened");
+    const pa_sample_spec spec{FormatFor(format.bitsPerSample), format.sampleRate,
+                              static_cast<std::uint8_t>(std::min(format.channels, 255u))};
+    const std::string what = "cannot capture " + std::to_string(format.channels) +
+                             " channel(s) of " + std::to_string(format.bitsPerSample) +
+                             " bits at " + std::to_string(format.sampleRate) +
+                             " samples per second from \"" + device + "\"";
+    if (spec.format == PA_SAMPLE_INVALID || format.channels > PA_CHANNELS_MAX ||
+        !pa_sample_spec_valid(&spec))
+        Fail(what, PA_ERR_NOTSUPPORTED);
+
+    const LoopLock lock(m_loop.get());
+    std::unique_ptr<pa_stream, StreamEnd> stream(
+        pa_stream_new(m_context.get(), "tapbars capture", &spec, nullptr));
+    if (!stream)
+        Fail(what, pa_context_errno(m_context.get()));
+    pa_stream_set_state_callback(stream.get(), WakeOnStream, m_loop.get());
+
+    constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(
+        std::min(std::size_t{format.framesInBuffer} * format.FrameBytes(), most));
+    attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.fragsize = std::min(
+        static_cast<std::uint32_t>(pa_usec_to_bytes(FragmentMicroseconds, &spec)), attr.maxlength);
+    // ADJUST_LATENCY: the source itself runs at the fragment's latency, so
+    // data comes in fragsize steps instead of the source's own long ones.
+    const char* source = device == "default" ? nullptr : device.c_str();
+    if (pa_stream_connect_record(stream.get(), source, &attr, PA_STREAM_ADJUST_LATENCY) < 0)
+        Fail(what, pa_context_errno(m_context.get()));
+
+    m_stream = std::move(stream);
+    m_device = device;
+    m_frameBytes = format.FrameBytes();
+    m_taken = 0;
+}
+
+std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
+                                   const std::function<void()>& onOverrun) {
+    if (!m_stream)
+        throw EAuException(Server() + ": no capture stream is open");
+    bool lost = false;
+    std::size_t filled = 0;
+    {
+        const LoopLock lock(m_loop.get());
+        pa_context* context = m_context.get();
+        pa_stream* stream = m_stream.get();
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+            Fail("the connection was lost", pa_context_errno(context));
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (state == PA_STREAM_CREATING)
+            return 0; // not confirmed yet: nothing captured
+        if (state != PA_STREAM_READY)
+            Fail("the capture stream from \"" + m_device + "\" was refused or ended",
+                 pa_context_errno(context));
+
+        const std::size_t room = capacity - capacity % m_frameBytes;
+        while (filled < room) {
+            const void* data = nullptr;
+            std::size_t bytes = 0;
+            if (pa_stream_peek(stream, &data, &bytes) < 0)
+                Fail("cannot read the captured data", pa_context_errno(context));
+            if (bytes == 0)
+                break;
+            if (!data) {
+                // A hole: frames lost on the way. Skipped, not zero-filled, so
+                // the block holds only captured bytes; the loss counts as an
+                // overrun.
+                lost = true;
+                pa_stream_drop(stream);
+                m_taken = 0;
+                continue;
+            }
+            // A fragment larger than the room left stays queued; the next
+            // Collect goes on from m_taken.
+            const std::size_t take = std::min(bytes - m_taken, room - filled);
+            std::memcpy(dest + filled, static_cast<const std::uint8_t*>(data) + m_taken, take);
+            filled += take;
+            m_taken += take;
+            if (m_taken == bytes) {
+                pa_stream_drop(stream);
+                m_taken = 0;
+            }
+        }
+    }
+    // Outside the loop's lock: the handler is the caller's code.
+    if (lost && onOverrun)
+        onOverrun();
+    return filled;
+}
+
+void TPulseCapture::Close() noexcept {
+    if (!m_stream)
+        return;
+    bool confirmed = false;
+    {
+        const LoopLock lock(m_loop.get());
+        // A stream the server has not confirmed yet cannot be disconnected,
+        // and unreferenced it would go on recording: wait for the answer.
+        confirmed = WaitFor(m_loop.get(), m_context.get(), AnswerTimeoutMicroseconds, [&] {
+            return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING ||
+                   !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get()));
+        });
+        m_stream.reset();
+        m_taken = 0;
+    }
+    // No answer: dropping the connection ends the stream on the server too.
+    if (!confirmed)
+        Disconnect();
+}
