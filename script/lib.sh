@@ -90,7 +90,7 @@ server_conflict() {
     # Debian: pipewire-alsa conflicts with pulseaudio.
     if [ "$server" = pulseaudio ] && installed pipewire-alsa; then
         echo "pulseaudio conflicts with the installed pipewire-alsa: installing it would remove" \
-            "pipewire-alsa. Run TAPBARS_SOUND_SERVER=$other script/test instead."
+            "pipewire-alsa. Run TAPBARS_SOUND_SERVER=$other script/$(basename "$0") instead."
         return 1
     fi
     local plan
@@ -98,7 +98,7 @@ server_conflict() {
         grep -q '^Remv ' <<<"$plan"; then
         echo "installing ${missing[*]} for $server would remove or replace installed packages:"
         grep -E '^(Remv|E:)' <<<"$plan" | sed 's/^/    /'
-        echo "Run TAPBARS_SOUND_SERVER=$other script/test instead."
+        echo "Run TAPBARS_SOUND_SERVER=$other script/$(basename "$0") instead."
         return 1
     fi
 }
