@@ -8,9 +8,10 @@
 // Usage: bench_paint [CHANGES]   (10000 by default)
 // Prints one line of name=value fields: times in microseconds per changed
 // bar, areas in logical pixels per change.
+#include "Pixels.h"
 #include "Stats.h"
+#include "TApplication.h"
 #include "Unit1.h"
-#include "platform/TApplication.h"
 
 #include <QPaintEvent>
 #include <QWindow>
@@ -21,20 +22,7 @@
 
 namespace {
 
-// Counts paint events on one widget and keeps what they covered.
-class PaintSpy : public QObject {
-public:
-    int paints = 0;
-    QRegion painted;
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            painted += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-};
+using Pixels::PaintSpy;
 
 // Pixel rows of the segments [min(a, b), max(a, b)) of a bar, as painted.
 int BandHeight(const TiLedBar& bar, int a, int b) {

@@ -1,4 +1,4 @@
-// Pass period of the program's own worker loop: TMyThread::RunPasses over the
+// Pass period of the program's own worker loop: the TMyThread worker over the
 // real window's capture input and bars, on Qt's offscreen platform, with the
 // three capture calls timed. ALSA's "default" is whatever the environment
 // makes it: the sound server, or a file PCM chosen with ALSA_CONFIG_PATH.
@@ -7,12 +7,14 @@
 // Prints one line of name=value fields, times in milliseconds; periods_ms
 // lists every pass.
 #include "Stats.h"
+#include "TApplication.h"
 #include "Unit1.h"
-#include "platform/TApplication.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -22,10 +24,11 @@ constexpr int WarmUpPasses = 2; // the first open reads the ALSA configuration
 // EndReading (the first call of every pass) to the next.
 class TimedInput : public TAuInput {
 public:
-    TimedInput(TAuInput& inner, TThread& worker, int passes)
+    TimedInput(TAuInput& inner, int passes)
         : m_inner(inner)
-        , m_worker(worker)
         , m_total(WarmUpPasses + passes) {}
+
+    std::atomic<TThread*> worker{nullptr}; // stopped after the last pass
 
     void EndReading() noexcept override {
         const double t0 = bench::NowMs();
@@ -44,9 +47,12 @@ public:
         m_inner.BeginReading();
         if (++m_begun > WarmUpPasses)
             begin.push_back(bench::NowMs() - t0);
-        // RunPasses reads the stop flag only between passes: this pass ends.
-        if (m_begun == m_total)
-            m_worker.Terminate();
+        // The worker reads its stop flag only between passes: this pass ends.
+        if (m_begun == m_total) {
+            while (!worker)
+                std::this_thread::yield();
+            worker.load()->Terminate();
+        }
     }
 
     void ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) override {
@@ -63,30 +69,10 @@ public:
 
 private:
     TAuInput& m_inner;
-    TThread& m_worker;
     const int m_total;
     int m_begun = 0;
     double m_lastStart = -1;
     double m_readEnd = 0;
-};
-
-// TMyThread's body with the timed input in place of the window's own.
-class BenchWorker : public TThread {
-public:
-    explicit BenchWorker(int passes)
-        : timed(*Form1->DXAudioIn1, *this, passes) {}
-
-    TimedInput timed;
-
-protected:
-    void Execute() override {
-        try {
-            TMyThread::RunPasses(*this, timed, Form1->Bars);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "bench_pass_period: %s\n", e.what());
-        }
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    }
 };
 
 } // namespace
@@ -104,12 +90,23 @@ int main(int argc, char* argv[]) {
     application.CreateForm(Form1);
     Form1->show();
 
-    // The window thread keeps painting the bars the worker sets, as it would.
-    auto worker = TThread::Create<BenchWorker>(passes);
+    // The program's own worker over the timed input; the window thread keeps
+    // painting the bars it sets, as it would.
+    TimedInput t(*Form1->DXAudioIn1, passes);
+    auto worker = TThread::Create<TMyThread>(
+        t, [](std::size_t bar, double position) { Form1->Bars[bar]->SetPosition(position); },
+        [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+    t.worker = worker.get();
     QApplication::exec();
     worker->WaitFor();
+    if (std::exception_ptr error = worker->FatalException()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench_pass_period: %s\n", e.what());
+        }
+    }
 
-    const TimedInput& t = worker->timed;
     if (static_cast<int>(t.periods.size()) != passes)
         return 1;
     // Entry k of each list belongs to the same pass; show where slow ones went.

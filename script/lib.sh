@@ -131,11 +131,7 @@ preset_dir() {
 
 # feeder_path BUILD_DIR: the rig's pattern feeder in a build.
 feeder_path() {
-    if [ -x "$1/tools/pattern_feeder" ]; then
-        echo "$1/tools/pattern_feeder"
-    else
-        echo "$1/tests/pattern_feeder" # until the feeder's move reaches this tree
-    fi
+    echo "$1/tools/pattern_feeder"
 }
 
 # ---- Services: process groups -------------------------------------------------

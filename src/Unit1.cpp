@@ -1,6 +1,13 @@
 #include "Unit1.h"
 
+#include "TApplication.h"
+#include "TiLedBarAccessible.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
 #include <variant>
+#include <vector>
 
 TForm1* Form1 = nullptr;
 TThread::Ptr<TMyThread> WorkerThread;
@@ -84,10 +91,12 @@ void ApplyCaptureSettings(TDXAudioIn& input) {
 } // namespace
 
 TForm1::TForm1() {
+    TiLedBarAccessible::Install();
     ApplyWindowSettings(*this);
+    std::vector<TButton*> tabOrder;
     for (const Entry& entry : Components) {
         std::visit(
-            [this](const auto& e) {
+            [this, &tabOrder](const auto& e) {
                 using E = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<E, ButtonEntry>) {
                     auto* button = new TButton(this);
@@ -98,6 +107,7 @@ TForm1::TForm1() {
                     button->SetOnClick(
                         [this, f = e.onClick](QObject* sender) { (this->*f)(sender); });
                     this->*e.field = button;
+                    tabOrder.push_back(button);
                 } else if constexpr (std::is_same_v<E, BarEntry>) {
                     auto* bar = new TiLedBar(this);
                     bar->setObjectName(QString::fromLatin1(e.name));
@@ -113,7 +123,11 @@ TForm1::TForm1() {
     }
     Bars = {iLedBar1, iLedBar2, iLedBar3, iLedBar4, iLedBar5,
             iLedBar6, iLedBar7, iLedBar8, iLedBar9};
-    ApplyTabOrder();
+    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const TButton* a, const TButton* b) {
+        return a->TabOrder() < b->TabOrder();
+    });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 TForm1::~TForm1() {
@@ -128,14 +142,47 @@ TForm1::~TForm1() {
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
-    // One worker at a time, so the running one stays within Stop's reach.
-    if (WorkerThread && !WorkerThread->Finished())
+    if (WorkerThread && !WorkerThread->Finished()) {
+        // One worker at a time, so the running one stays within Stop's reach;
+        // a stopped one is only finishing its pass: start when it has.
+        if (WorkerThread->Terminated())
+            m_startPending = true;
         return;
-    WorkerThread = TThread::Create<TMyThread>();
+    }
+    StartWorker();
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
+    m_startPending = false;
     if (WorkerThread)
         WorkerThread->Terminate();
     DXAudioIn1->EndReading();
+}
+
+void TForm1::StartWorker() {
+    const unsigned serial = m_workerSerial + 1;
+    WorkerThread = TThread::Create<TMyThread>(
+        *DXAudioIn1, [this](std::size_t bar, double position) { Bars[bar]->SetPosition(position); },
+        [this, serial] {
+            // Dropped unrun if the window goes first.
+            QMetaObject::invokeMethod(
+                this, [this, serial] { WorkerEnded(serial); }, Qt::QueuedConnection);
+        });
+    m_workerSerial = serial;
+}
+
+void TForm1::WorkerEnded(unsigned serial) {
+    if (serial != m_workerSerial)
+        return; // a later start has replaced it already
+    if (m_startPending) {
+        m_startPending = false;
+        TApplication::Dispatch([this] { StartWorker(); });
+        return;
+    }
+    // Stop's own EndReading can fail a read: only a failure nobody asked for
+    // is news to the user.
+    if (!WorkerThread->Terminated()) {
+        if (std::exception_ptr error = WorkerThread->FatalException())
+            TApplication::Dispatch([&error] { std::rethrow_exception(error); });
+    }
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "TButton.h"
+#include "TForm.h"
+#include "TiLedBar.h"
 #include "Unit2.h"
-#include "platform/TButton.h"
-#include "platform/TDXAudioIn.h"
-#include "platform/TForm.h"
-#include "platform/TiLedBar.h"
+#include "capture/TDXAudioIn.h"
 
 #include <QObject>
 
@@ -35,6 +35,14 @@ public:
 
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
+
+private:
+    void StartWorker();
+    // Window's thread, queued by a worker that has ended.
+    void WorkerEnded(unsigned serial);
+
+    unsigned m_workerSerial = 0; // of the worker WorkerThread names
+    bool m_startPending = false; // "start" while the stopped worker finishes its pass
 };
 
 // The main window, set while it exists.

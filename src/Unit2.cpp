@@ -1,8 +1,44 @@
 #include "Unit2.h"
 
-#include "Unit1.h"
+namespace {
+
+// Stop may come after a pass reopened the capture, and a pass may fail with
+// it open: never leave the microphone recording behind an ended worker.
+class CloseOnExit {
+public:
+    explicit CloseOnExit(TAuInput& input)
+        : m_input(input) {}
+    ~CloseOnExit() { m_input.EndReading(); }
+    CloseOnExit(const CloseOnExit&) = delete;
+    CloseOnExit& operator=(const CloseOnExit&) = delete;
+
+private:
+    TAuInput& m_input;
+};
+
+} // namespace
+
+TMyThread::TMyThread(TAuInput& input, TShowPosition showPosition, TNotify onTerminate)
+    : TThread(std::move(onTerminate))
+    , m_input(input)
+    , m_showPosition(std::move(showPosition)) {}
+
+void TMyThread::ApplyTaps(const std::uint8_t* block, std::int32_t count,
+                          const TShowPosition& showPosition) {
+    for (const Tap& tap : Taps) {
+        if (tap.offset < count)
+            showPosition(tap.bar, static_cast<double>(block[tap.offset]));
+    }
+}
 
 void TMyThread::Execute() {
-    // Form1 is set before any worker exists and outlives every worker.
-    RunPasses(*this, *Form1->DXAudioIn1, Form1->Bars);
+    const CloseOnExit close(m_input);
+    while (!Terminated()) {
+        m_input.EndReading();
+        m_input.BeginReading();
+        std::uint8_t* block = nullptr;
+        std::uint32_t bytes = WantedBytes;
+        m_input.ReadChunk(block, bytes);
+        ApplyTaps(block, static_cast<std::int32_t>(bytes), m_showPosition);
+    }
 }

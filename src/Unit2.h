@@ -1,16 +1,20 @@
 #pragma once
 
-#include "platform/TAuInput.h"
-#include "platform/TThread.h"
+#include "TThread.h"
+#include "capture/TAuInput.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // The worker: pass after pass, restarts the capture, reads one block and
 // shows nine of its raw bytes on the nine bars.
 class TMyThread : public TThread {
 public:
+    // Shows a position on bar 0 (iLedBar1) ... 8; called on the worker's thread.
+    using TShowPosition = std::function<void(std::size_t bar, double position)>;
+
     struct Tap {
         std::int32_t offset;
         std::size_t bar; // 0 for iLedBar1
@@ -30,31 +34,20 @@ public:
     // so one short read never lowers what later passes may reach.
     static constexpr std::uint32_t WantedBytes = 2 * 65536;
 
+    // input and showPosition must outlive the thread; onTerminate as TThread's.
+    TMyThread(TAuInput& input, TShowPosition showPosition, TNotify onTerminate = {});
+
     // Gives the byte at each tap offset below count to its bar; bars whose
     // offset is count or more keep their position.
-    template <class Bars>
-    static void ApplyTaps(const std::uint8_t* block, std::int32_t count, Bars& bars) {
-        for (const Tap& tap : Taps) {
-            if (tap.offset < count)
-                bars[tap.bar]->SetPosition(static_cast<double>(block[tap.offset]));
-        }
-    }
-
-    // The body's loop, on any input and bars; ends with the input closed.
-    template <class Bars> static void RunPasses(const TThread& self, TAuInput& input, Bars& bars) {
-        while (!self.Terminated()) {
-            input.EndReading();
-            input.BeginReading();
-            std::uint8_t* block = nullptr;
-            std::uint32_t bytes = WantedBytes;
-            input.ReadChunk(block, bytes);
-            ApplyTaps(block, static_cast<std::int32_t>(bytes), bars);
-        }
-        // Stop may have come after this pass reopened the capture: never
-        // leave the microphone recording behind a stopped worker.
-        input.EndReading();
-    }
+    static void ApplyTaps(const std::uint8_t* block, std::int32_t count,
+                          const TShowPosition& showPosition);
 
 protected:
+    // Passes until the stop flag is seen; the capture is closed however the
+    // body ends.
     void Execute() override;
+
+private:
+    TAuInput& m_input;
+    const TShowPosition m_showPosition;
 };

@@ -1,5 +1,5 @@
+#include "TApplication.h"
 #include "Unit1.h"
-#include "platform/TApplication.h"
 
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);

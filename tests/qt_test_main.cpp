@@ -1,5 +1,5 @@
 // Entry for the widget tests: one application object for the whole run.
-#include "platform/TApplication.h"
+#include "TApplication.h"
 
 #include <gtest/gtest.h>
 

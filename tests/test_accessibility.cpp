@@ -3,8 +3,9 @@
 // their accessible action, bar values read back after the worker set them.
 // Runs on any Qt platform: script/test-desktop runs it under Wayland too.
 #include "AlsaTestConfig.h"
+#include "Samples.h"
+#include "TApplication.h"
 #include "Unit1.h"
-#include "platform/TApplication.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -16,7 +17,7 @@ namespace {
 class Accessibility : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_captured = AlsaTestConfig::Ramp();
+        m_captured = Samples::Ramp();
         m_config.UseFileCapture(m_captured);
         TApplication::Instance()->CreateForm(Form1);
         Form1->show();

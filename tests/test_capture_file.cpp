@@ -1,7 +1,7 @@
 // The capture input on real ALSA, with a file PCM whose bytes are known.
 #include "AlsaTestConfig.h"
-#include "platform/EAuException.h"
-#include "platform/TDXAudioIn.h"
+#include "capture/EAuException.h"
+#include "capture/TDXAudioIn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,16 @@
 // Faults on real ALSA parts: devices that fail, and short reads.
 #include "AlsaTestConfig.h"
+#include "FakeBars.h"
 #include "ProcessProbe.h"
-#include "Unit2.h"
-#include "platform/EAuException.h"
-#include "platform/TDXAudioIn.h"
+#include "Samples.h"
+#include "capture/EAuException.h"
+#include "capture/TDXAudioIn.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 namespace {
-
-struct FakeBar {
-    double position = -1;
-    void SetPosition(double value) { position = value; }
-};
 
 void Configure(TDXAudioIn& input, unsigned framesInBuffer, unsigned pollingInterval) {
     input.InSampleRate = 8000;
@@ -67,24 +63,23 @@ TEST(Faults, ShortReadLeavesTheFarBarsAsTheyWere) {
     for (std::size_t k = 0; k < samples.size(); ++k)
         samples[k] = static_cast<std::int16_t>(k + 1);
     AlsaTestConfig config;
-    config.UseFileCapture(AlsaTestConfig::Samples(samples));
+    config.UseFileCapture(Samples::Bytes(samples));
     TDXAudioIn input;
     Configure(input, 600, 5);
 
-    std::array<FakeBar, 9> bar;
-    std::array<FakeBar*, 9> bars{&bar[0], &bar[1], &bar[2], &bar[3], &bar[4],
-                                 &bar[5], &bar[6], &bar[7], &bar[8]};
+    FakeBars bars;
     input.BeginReading();
     std::uint8_t* block = nullptr;
     std::uint32_t bytes = TMyThread::WantedBytes;
     input.ReadChunk(block, bytes);
     ASSERT_EQ(bytes, 1200u);
-    TMyThread::ApplyTaps(block, static_cast<std::int32_t>(bytes), bars);
+    TMyThread::ApplyTaps(block, static_cast<std::int32_t>(bytes), bars.Show());
     input.EndReading();
     for (std::size_t i = 0; i < 9; ++i) {
         const auto tap = static_cast<std::size_t>(TMyThread::Taps[i].offset);
         // Sample k holds k + 1: its low byte sits at offset 2k.
-        EXPECT_EQ(bar[i].position, i < 6 ? static_cast<double>((tap / 2 + 1) & 0xFF) : -1.0)
+        EXPECT_EQ(bars.position[i],
+                  i < 6 ? static_cast<double>((tap / 2 + 1) & 0xFF) : FakeBars::Untouched)
             << "bar " << i + 1;
     }
 }

@@ -1,5 +1,5 @@
 // The hand-off of a bar's position from any thread to the painting thread.
-#include "platform/TLedPosition.h"
+#include "TLedPosition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // The LED bar as the window sets it up: clamping, repaints, painted look.
 // Runs twice: at device pixel ratio 1 and under QT_SCALE_FACTOR=2.
+#include "Pixels.h"
 #include "Unit1.h"
 
-#include <QImage>
-#include <QPaintEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,69 +11,8 @@
 
 namespace {
 
-// Counts paint events and remembers what they covered.
-class PaintSpy : public QObject {
-public:
-    int paints = 0;
-    QRegion painted;
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            painted += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-    void Reset() {
-        paints = 0;
-        painted = QRegion();
-    }
-};
-
-struct Segments {
-    int lit = 0;
-    int unlit = 0;
-    bool litBelowUnlit = true;
-    bool exactColours = true;
-    int shortestRun = 1 << 30;
-};
-
-// Walks the bar's middle column bottom-up; every run of greenish pixels is
-// one segment, lit or unlit by the brightest green in it.
-Segments CountSegments(const QImage& image) {
-    Segments found;
-    const int x = image.width() / 2;
-    int runLength = 0;
-    QColor brightest(0, 0, 0);
-    auto endRun = [&] {
-        if (runLength == 0)
-            return;
-        const bool lit = brightest.green() > 170;
-        if (lit) {
-            ++found.lit;
-            found.litBelowUnlit = found.litBelowUnlit && found.unlit == 0;
-            found.exactColours = found.exactColours && brightest == QColor(0, 255, 0);
-        } else {
-            ++found.unlit;
-            found.exactColours = found.exactColours && brightest == QColor(0, 85, 0);
-        }
-        found.shortestRun = std::min(found.shortestRun, runLength);
-        runLength = 0;
-        brightest = QColor(0, 0, 0);
-    };
-    for (int y = image.height() - 1; y >= 0; --y) {
-        const QColor c = image.pixelColor(x, y);
-        if (c.green() > c.red() + 20 && c.green() > c.blue() + 20) {
-            ++runLength;
-            if (c.green() > brightest.green())
-                brightest = c;
-        } else {
-            endRun();
-        }
-    }
-    endRun();
-    return found;
-}
+using Pixels::CountSegments;
+using Pixels::Segments;
 
 class LedBar : public ::testing::Test {
 protected:
@@ -93,7 +31,7 @@ protected:
 
     std::unique_ptr<TForm1> m_form;
     TiLedBar* m_bar = nullptr;
-    PaintSpy m_spy;
+    Pixels::PaintSpy m_spy;
 };
 
 } // namespace

@@ -1,11 +1,11 @@
 // Start/stop races on the Qt-free parts: the worker's pass loop on a real
 // ALSA capture input, stopped from another thread at random moments.
 #include "AlsaTestConfig.h"
+#include "FakeBars.h"
 #include "ProcessProbe.h"
-#include "Unit2.h"
-#include "platform/EAuException.h"
-#include "platform/TDXAudioIn.h"
-#include "platform/TLedPosition.h"
+#include "Samples.h"
+#include "capture/EAuException.h"
+#include "capture/TDXAudioIn.h"
 
 #include <gtest/gtest.h>
 
@@ -13,54 +13,23 @@
 #include <random>
 #include <thread>
 
-namespace {
-
-// A bar double that goes through the real position hand-off.
-struct HandoffBar {
-    TLedPosition position;
-    void SetPosition(double value) { position.Publish(value); }
-};
-
-struct Bars {
-    std::array<HandoffBar, 9> bar;
-    std::array<HandoffBar*, 9> refs{&bar[0], &bar[1], &bar[2], &bar[3], &bar[4],
-                                    &bar[5], &bar[6], &bar[7], &bar[8]};
-    HandoffBar* operator[](std::size_t i) { return refs[i]; }
-};
-
-class CaptureWorker : public TThread {
-public:
-    CaptureWorker(TAuInput& input, Bars& bars)
-        : m_input(input)
-        , m_bars(bars) {}
-
-protected:
-    void Execute() override { TMyThread::RunPasses(*this, m_input, m_bars); }
-
-private:
-    TAuInput& m_input;
-    Bars& m_bars;
-};
-
-} // namespace
-
 TEST(StressCore, ThousandRandomStartStopCycles) {
     std::vector<std::int16_t> samples(4096);
     for (std::size_t k = 0; k < samples.size(); ++k)
         samples[k] = static_cast<std::int16_t>(k);
     AlsaTestConfig config;
-    config.UseFileCapture(AlsaTestConfig::Samples(samples));
+    config.UseFileCapture(Samples::Bytes(samples));
     TDXAudioIn input;
     input.FramesInBuffer = 1024;
     input.PollingInterval = 2;
-    Bars bars;
+    HandoffBars bars;
 
     // Sanitizer runtimes start a helper thread with the first thread.
     std::thread([] {}).join();
     const int threadsBefore = ProcessProbe::Threads();
     const int filesBefore = ProcessProbe::OpenFiles();
     std::mt19937 random(20261215);
-    TThread::Ptr<CaptureWorker> worker;
+    TThread::Ptr<TMyThread> worker;
     int started = 0;
     int endedByFailure = 0;
     auto stop = [&] {
@@ -85,7 +54,7 @@ TEST(StressCore, ThousandRandomStartStopCycles) {
         case 1: // Start, as the window does: one worker at a time
             if (!worker || worker->Finished()) {
                 account();
-                worker = TThread::Create<CaptureWorker>(input, bars);
+                worker = TThread::Create<TMyThread>(input, bars.Show());
                 ++started;
             }
             break;

@@ -2,9 +2,10 @@
 // worker runs, and a worker flooding the bars while the window paints.
 #include "AlsaTestConfig.h"
 #include "ProcessProbe.h"
+#include "Samples.h"
+#include "TApplication.h"
 #include "Unit1.h"
-#include "platform/EAuException.h"
-#include "platform/TApplication.h"
+#include "capture/EAuException.h"
 
 #include <QPaintEvent>
 #include <QTest>
@@ -22,7 +23,7 @@ constexpr unsigned ShortPoll = 3; // ms: many passes in a short run
 
 class StressWindow : public ::testing::Test {
 protected:
-    void SetUp() override { m_config.UseFileCapture(AlsaTestConfig::Ramp()); }
+    void SetUp() override { m_config.UseFileCapture(Samples::Ramp()); }
 
     void Open() {
         TApplication::Instance()->CreateForm(Form1);

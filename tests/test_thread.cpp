@@ -1,7 +1,7 @@
 // The thread class: body starts at once, stop flag, kept exception, waiting.
+#include "EThread.h"
 #include "ProcessProbe.h"
-#include "platform/EThread.h"
-#include "platform/TThread.h"
+#include "TThread.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,10 @@ protected:
 };
 
 class Thrower : public TThread {
+public:
+    explicit Thrower(TNotify onTerminate = {})
+        : TThread(std::move(onTerminate)) {}
+
 protected:
     void Execute() override { throw std::runtime_error("capture failed"); }
 };
@@ -72,4 +76,24 @@ TEST(Thread, CreationFailureCarriesTheSystemsText) {
         }
     }
     EXPECT_EQ(message, "Thread creation error: Resource temporarily unavailable");
+}
+
+TEST(Thread, OnTerminateRunsOnceOnTheThreadItselfAfterItFinished) {
+    std::atomic<int> calls{0};
+    std::atomic<bool> sawFinished{false};
+    std::atomic<bool> onOwnThread{false};
+    std::atomic<TThread*> self{nullptr};
+    std::thread::id owner = std::this_thread::get_id();
+    auto thread = TThread::Create<Thrower>([&] {
+        while (!self)
+            std::this_thread::yield();
+        ++calls;
+        sawFinished = self.load()->Finished() && self.load()->FatalException() != nullptr;
+        onOwnThread = std::this_thread::get_id() != owner;
+    });
+    self = thread.get();
+    thread->WaitFor();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(sawFinished) << "the owner sees the end and the exception when it hears of it";
+    EXPECT_TRUE(onOwnThread);
 }

@@ -1,10 +1,12 @@
 // The main window on Qt's offscreen platform, capturing through real ALSA
 // from a file PCM with known bytes.
 #include "AlsaTestConfig.h"
+#include "BoxCatcher.h"
 #include "ProcessProbe.h"
+#include "Samples.h"
+#include "TApplication.h"
 #include "Unit1.h"
-#include "platform/EAuException.h"
-#include "platform/TApplication.h"
+#include "capture/EAuException.h"
 
 #include <QMessageBox>
 #include <QTest>
@@ -12,13 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class Window : public ::testing::Test {
 protected:
     void Open(bool withCapture = true) {
         if (withCapture) {
-            m_captured = AlsaTestConfig::Ramp();
+            m_captured = Samples::Ramp();
             m_config.UseFileCapture(m_captured);
         } else {
             m_config.UseNoDevice();
@@ -45,28 +50,6 @@ protected:
 
     AlsaTestConfig m_config;
     std::vector<std::uint8_t> m_captured;
-};
-
-// Answers the next message box: keeps its text, then closes it.
-class BoxCatcher {
-public:
-    explicit BoxCatcher(std::function<void()> onSeen = {})
-        : m_onSeen(std::move(onSeen)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                if (m_onSeen)
-                    m_onSeen();
-                text = box->text();
-                box->accept();
-            }
-        });
-        m_timer.start(10);
-    }
-    QString text;
-
-private:
-    std::function<void()> m_onSeen;
-    QTimer m_timer;
 };
 
 } // namespace
@@ -205,18 +188,136 @@ TEST_F(Window, ClosingWhileRunningStopsTheWorkerAndExitsCleanly) {
     EXPECT_EQ(WorkerThread, nullptr);
 }
 
-TEST_F(Window, WithoutACaptureDeviceStartChangesNothing) {
+TEST_F(Window, CaptureFailureIsShownOnceAndTheWindowCarriesOn) {
+    struct Case {
+        void (AlsaTestConfig::*configure)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {&AlsaTestConfig::UseNoDevice, "No capture device: the sound system lists none"},
+        {&AlsaTestConfig::UseMissingCard, "Capture device \"default\": cannot open for capture: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        AlsaTestConfig config; // a new path: ALSA reads it afresh
+        (config.*c.configure)();
+        TApplication::Instance()->CreateForm(Form1);
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        Form1->iLedBar3->SetPosition(77);
+        BoxCatcher boxes;
+        Click(Form1->Button1);
+        ASSERT_TRUE(WorkerEnds());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 2000));
+        EXPECT_TRUE(boxes.text.startsWith(QString::fromUtf8(c.message)))
+            << boxes.text.toStdString();
+        QTest::qWait(100);
+        EXPECT_EQ(boxes.count, 1) << "one box per failure";
+        EXPECT_NE(WorkerThread->FatalException(), nullptr) << "still names the ended worker";
+        EXPECT_EQ(Form1->iLedBar3->Position(), 77) << "bars keep their positions";
+        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
+
+        // The window keeps working: a second start fails and says so again.
+        Click(Form1->Button1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.count == 2; }, 2000));
+        Click(Form1->Button2);
+        QTest::qWait(50);
+        EXPECT_EQ(boxes.count, 2) << "stop shows nothing";
+    }
+}
+
+TEST_F(Window, StopAtAnyPointOfAPassShowsNothing) {
+    Open();
+    BoxCatcher boxes;
+    // 200 ms passes; Stop lands before, inside and after the read.
+    for (int delay : {0, 1, 5, 20, 60, 120, 199, 230, 400}) {
+        Click(Form1->Button1);
+        ASSERT_FALSE(WorkerThread->Finished());
+        QTest::qWait(delay);
+        Click(Form1->Button2);
+        ASSERT_TRUE(WorkerEnds()) << "delay " << delay;
+        QTest::qWait(20);
+        EXPECT_TRUE(boxes.text.isEmpty()) << "delay " << delay << ": " << boxes.text.toStdString();
+        EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1)) << "delay " << delay;
+    }
+}
+
+TEST_F(Window, StartRightAfterStopCapturesAgain) {
+    Open();
+    BoxCatcher boxes;
+    Click(Form1->Button1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        TMyThread* stopped = WorkerThread.get();
+        QTest::qWait(round * 37); // stop at different points of a pass
+        Click(Form1->Button2);
+        // Straight after, the stopped worker is most likely still ending its
+        // pass; 30 ms later it may have.
+        QTest::qWait(round % 2 ? 30 : 0);
+        Click(Form1->Button1);
+        for (TiLedBar* bar : Form1->Bars)
+            bar->SetPosition(0);
+        // Bounded by the pass the stopped worker was in.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return WorkerThread.get() != stopped; }, 1000));
+        EXPECT_FALSE(WorkerThread->Terminated());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
+    }
+    Click(Form1->Button2);
+    ASSERT_TRUE(WorkerEnds());
+    EXPECT_TRUE(boxes.text.isEmpty()) << boxes.text.toStdString();
+}
+
+TEST_F(Window, StartWhileTheStoppedWorkerEndsItsPassWaitsForIt) {
+    Open();
+    Click(Form1->Button1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
+    // Told to stop, the worker is still inside its 200 ms read: Stop's own
+    // EndReading would wait for that read, so set only the flag here.
+    TMyThread* stopped = WorkerThread.get();
+    stopped->Terminate();
+    Click(Form1->Button1);
+    EXPECT_EQ(WorkerThread.get(), stopped) << "no second worker beside the first";
+    for (TiLedBar* bar : Form1->Bars)
+        bar->SetPosition(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkerThread.get() != stopped; }, 1000));
+    EXPECT_FALSE(WorkerThread->Terminated());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
+
+    // Stop cancels such a start.
+    stopped = WorkerThread.get();
+    stopped->Terminate();
+    Click(Form1->Button1);
+    Click(Form1->Button2);
+    ASSERT_TRUE(WorkerEnds());
+    QTest::qWait(300);
+    EXPECT_EQ(WorkerThread.get(), stopped);
+    EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
+}
+
+TEST_F(Window, ClosingWithAFailureBoxUpExitsCleanly) {
+    Open(false);
+    // The box comes up inside Run(); the window is closed under it.
+    BoxCatcher boxes([] { Form1->close(); });
+    Click(Form1->Button1);
+    EXPECT_EQ(TApplication::Instance()->Run(), 0);
+    EXPECT_EQ(boxes.count, 1);
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST_F(Window, WindowGoneWithAFailureOnItsWayShowsNothing) {
     Open(false);
     BoxCatcher boxes;
     Click(Form1->Button1);
-    ASSERT_TRUE(WorkerEnds());
-    ASSERT_NE(WorkerThread->FatalException(), nullptr);
-    EXPECT_THROW(std::rethrow_exception(WorkerThread->FatalException()), EAuException);
-    for (TiLedBar* bar : Form1->Bars)
-        EXPECT_EQ(bar->Position(), 0);
-    QTest::qWait(50);
-    EXPECT_TRUE(boxes.text.isEmpty()) << "a worker's failure is not shown";
-    EXPECT_TRUE(Form1->isVisible());
+    // Let the worker fail without running the window's event loop, so the
+    // news is still queued when the window goes.
+    while (!WorkerThread->Finished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    TApplication::Instance()->CreateForm(Form1); // replaces, and so destroys, the window
+    QTest::qWait(100);
+    EXPECT_EQ(boxes.count, 0);
+    EXPECT_EQ(WorkerThread, nullptr);
 }
 
 TEST_F(Window, ThreadCreationErrorIsShownAndTheWindowStays) {

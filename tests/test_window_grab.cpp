@@ -1,6 +1,7 @@
 // The whole window, grabbed. Runs twice: at device pixel ratio 1 and under
 // QT_SCALE_FACTOR=2, where the logical layout must stay as it is and the
 // bars must be drawn at device resolution, not scaled up from ratio 1.
+#include "Pixels.h"
 #include "Unit1.h"
 
 #include <QImage>
@@ -9,32 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Column {
-    int lit = 0;
-    int unlit = 0;
-};
-
-// Walks one pixel column bottom-up over [top, bottom); each run of greenish
-// pixels is one segment, lit when its brightest green is bright.
-Column CountSegments(const QImage& image, int x, int top, int bottom) {
-    Column found;
-    int brightest = -1; // -1: not in a run
-    const auto endRun = [&] {
-        if (brightest >= 0)
-            ++(brightest > 170 ? found.lit : found.unlit);
-        brightest = -1;
-    };
-    for (int y = bottom - 1; y >= top; --y) {
-        const QColor c = image.pixelColor(x, y);
-        if (c.green() > c.red() + 20 && c.green() > c.blue() + 20)
-            brightest = std::max(brightest, c.green());
-        else
-            endRun();
-    }
-    endRun();
-    return found;
-}
 
 // True when every aligned 2 x 2 block of the rectangle is one colour: what a
 // ratio-1 picture blown up to ratio 2 looks like.
@@ -85,8 +60,8 @@ TEST(WindowGrab, SameLogicalLayoutAtDeviceResolution) {
         EXPECT_EQ(form.Bars[i]->geometry(), bar.geometry);
         // Where the layout puts the bar, the window's pixels show it.
         const QRect device(bar.geometry.topLeft() * ratio, bar.geometry.size() * ratio);
-        const Column column =
-            CountSegments(image, device.center().x(), device.top(), device.top() + device.height());
+        const Pixels::Segments column = Pixels::CountSegments(
+            image, device.center().x(), device.top(), device.top() + device.height());
         EXPECT_EQ(column.lit, bar.lit);
         EXPECT_EQ(column.unlit, 74 - bar.lit);
         EXPECT_EQ(image.copy(device),

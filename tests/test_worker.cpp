@@ -1,30 +1,19 @@
 // The worker's taps and pass loop, against a scripted input and plain bars.
 #include "AlsaTestConfig.h"
-#include "Unit2.h"
-#include "platform/EAuException.h"
+#include "FakeBars.h"
+#include "Samples.h"
+#include "capture/EAuException.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr std::int32_t FullBlock = 2 * 65536;
-constexpr double Untouched = -1;
-
-struct FakeBar {
-    double position = Untouched;
-    void SetPosition(double value) { position = value; }
-};
-
-struct Bars {
-    std::array<FakeBar, 9> bar;
-    std::array<FakeBar*, 9> refs{&bar[0], &bar[1], &bar[2], &bar[3], &bar[4],
-                                 &bar[5], &bar[6], &bar[7], &bar[8]};
-    FakeBar* operator[](std::size_t i) { return refs[i]; }
-};
-
 double LowByteAtTap(const std::vector<std::uint8_t>& block, std::size_t bar) {
     return block[static_cast<std::size_t>(TMyThread::Taps[bar].offset)];
 }
@@ -32,7 +21,7 @@ double LowByteAtTap(const std::vector<std::uint8_t>& block, std::size_t bar) {
 } // namespace
 
 TEST(WorkerTaps, ReturnedCountDecidesWhichBarsChange) {
-    const auto block = AlsaTestConfig::Ramp(FullBlock / 2);
+    const auto block = Samples::Ramp(FullBlock / 2);
     struct Case {
         std::int32_t count;
         std::size_t barsReached;
@@ -40,11 +29,12 @@ TEST(WorkerTaps, ReturnedCountDecidesWhichBarsChange) {
     const Case cases[] = {{0, 0},    {-1, 0},   {1, 0},    {11, 1},
                           {1001, 6}, {1500, 8}, {1501, 9}, {FullBlock, 9}};
     for (const Case& c : cases) {
-        Bars bars;
-        TMyThread::ApplyTaps(block.data(), c.count, bars);
+        FakeBars bars;
+        TMyThread::ApplyTaps(block.data(), c.count, bars.Show());
         for (std::size_t i = 0; i < 9; ++i) {
-            const double expected = i < c.barsReached ? LowByteAtTap(block, i) : Untouched;
-            EXPECT_EQ(bars.bar[i].position, expected) << "count " << c.count << ", bar " << i + 1;
+            const double expected =
+                i < c.barsReached ? LowByteAtTap(block, i) : FakeBars::Untouched;
+            EXPECT_EQ(bars.position[i], expected) << "count " << c.count << ", bar " << i + 1;
         }
     }
 }
@@ -56,12 +46,11 @@ TEST(WorkerTaps, EachTapShowsTheLowByteOfItsSample) {
     };
     const Case cases[] = {{0, 0}, {255, 255}, {-1, 255}, {256, 0}, {0x1234, 0x34}};
     for (const Case& c : cases) {
-        const auto block =
-            AlsaTestConfig::Samples(std::vector<std::int16_t>(FullBlock / 2, c.sample));
-        Bars bars;
-        TMyThread::ApplyTaps(block.data(), FullBlock, bars);
+        const auto block = Samples::Bytes(std::vector<std::int16_t>(FullBlock / 2, c.sample));
+        FakeBars bars;
+        TMyThread::ApplyTaps(block.data(), FullBlock, bars.Show());
         for (std::size_t i = 0; i < 9; ++i)
-            EXPECT_EQ(bars.bar[i].position, c.shown) << "sample " << c.sample << ", bar " << i + 1;
+            EXPECT_EQ(bars.position[i], c.shown) << "sample " << c.sample << ", bar " << i + 1;
     }
 }
 
@@ -74,12 +63,14 @@ public:
         std::vector<std::uint8_t> block;
         std::uint32_t count;
         bool failBegin = false;
+        bool failRead = false;
     };
 
     std::vector<Pass> passes;
     std::vector<std::string> log;
     std::vector<std::uint32_t> wanted;
-    TThread* stopAfterLastPass = nullptr;
+    // Stopped as Stop would, mid-pass, once its last block is served.
+    std::atomic<TThread*> worker{nullptr};
 
     void BeginReading() override {
         log.push_back("Begin");
@@ -91,42 +82,37 @@ public:
         log.push_back("Read");
         wanted.push_back(bytes);
         Pass& pass = passes[m_next++];
+        if (pass.failRead)
+            throw EAuException("Capture input is not reading: call BeginReading first");
         buffer = pass.block.data();
         bytes = std::min(bytes, pass.count);
-        if (m_next == passes.size())
-            stopAfterLastPass->Terminate(); // as Stop would, mid-pass
+        if (m_next == passes.size()) {
+            while (!worker) // set right after the worker is created
+                std::this_thread::yield();
+            worker.load()->Terminate();
+        }
     }
 
 private:
     std::size_t m_next = 0;
 };
 
-class Worker : public TThread {
-public:
-    Worker(ScriptedInput& input, Bars& bars)
-        : m_input(input)
-        , m_bars(bars) {
-        input.stopAfterLastPass = this; // before the body starts
-    }
-
-protected:
-    void Execute() override { TMyThread::RunPasses(*this, m_input, m_bars); }
-
-private:
-    ScriptedInput& m_input;
-    Bars& m_bars;
-};
+TThread::Ptr<TMyThread> StartWorker(ScriptedInput& input, FakeBars& bars) {
+    auto worker = TThread::Create<TMyThread>(input, bars.Show());
+    input.worker = worker.get();
+    return worker;
+}
 
 } // namespace
 
 TEST(WorkerPasses, ReopenReadShowAndCloseWhenStopped) {
     ScriptedInput input;
-    const auto first = AlsaTestConfig::Ramp(FullBlock / 2, 0);
-    const auto second = AlsaTestConfig::Ramp(FullBlock / 2, 7);
-    const auto third = AlsaTestConfig::Ramp(FullBlock / 2, 11);
+    const auto first = Samples::Ramp(FullBlock / 2, 0);
+    const auto second = Samples::Ramp(FullBlock / 2, 7);
+    const auto third = Samples::Ramp(FullBlock / 2, 11);
     input.passes = {{first, FullBlock}, {second, 1001}, {third, 1600}};
-    Bars bars;
-    auto worker = TThread::Create<Worker>(input, bars);
+    FakeBars bars;
+    auto worker = StartWorker(input, bars);
     worker->WaitFor();
 
     EXPECT_EQ(worker->FatalException(), nullptr);
@@ -138,32 +124,45 @@ TEST(WorkerPasses, ReopenReadShowAndCloseWhenStopped) {
     for (std::uint32_t w : input.wanted)
         EXPECT_EQ(w, TMyThread::WantedBytes);
     for (std::size_t i = 0; i < 9; ++i)
-        EXPECT_EQ(bars.bar[i].position, LowByteAtTap(third, i)) << "bar " << i + 1;
+        EXPECT_EQ(bars.position[i], LowByteAtTap(third, i)) << "bar " << i + 1;
 }
 
 TEST(WorkerPasses, ShortReadLeavesTheFarBarsAsTheyWere) {
     ScriptedInput input;
-    const auto first = AlsaTestConfig::Ramp(FullBlock / 2, 0);
-    const auto second = AlsaTestConfig::Ramp(FullBlock / 2, 5);
+    const auto first = Samples::Ramp(FullBlock / 2, 0);
+    const auto second = Samples::Ramp(FullBlock / 2, 5);
     input.passes = {{first, FullBlock}, {second, 1001}};
-    Bars bars;
-    auto worker = TThread::Create<Worker>(input, bars);
+    FakeBars bars;
+    auto worker = StartWorker(input, bars);
     worker->WaitFor();
     for (std::size_t i = 0; i < 9; ++i)
-        EXPECT_EQ(bars.bar[i].position, LowByteAtTap(i < 6 ? second : first, i)) << "bar " << i + 1;
+        EXPECT_EQ(bars.position[i], LowByteAtTap(i < 6 ? second : first, i)) << "bar " << i + 1;
 }
 
-TEST(WorkerPasses, FailureEndsTheWorkerAndKeepsTheException) {
-    ScriptedInput input;
-    const auto first = AlsaTestConfig::Ramp(FullBlock / 2, 0);
-    input.passes = {{first, FullBlock}, {{}, 0, true}};
-    Bars bars;
-    auto worker = TThread::Create<Worker>(input, bars);
-    worker->WaitFor();
+TEST(WorkerPasses, FailureEndsTheWorkerClosesTheCaptureAndKeepsTheException) {
+    const auto first = Samples::Ramp(FullBlock / 2, 0);
+    struct Case {
+        const char* name;
+        ScriptedInput::Pass failing;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"open fails", {{}, 0, true, false}, {"End", "Begin", "Read", "End", "Begin", "End"}},
+        {"read fails",
+         {{}, 0, false, true},
+         {"End", "Begin", "Read", "End", "Begin", "Read", "End"}},
+    };
+    for (const Case& c : cases) {
+        ScriptedInput input;
+        input.passes = {{first, FullBlock}, c.failing};
+        FakeBars bars;
+        auto worker = StartWorker(input, bars);
+        worker->WaitFor();
 
-    ASSERT_NE(worker->FatalException(), nullptr);
-    EXPECT_THROW(std::rethrow_exception(worker->FatalException()), EAuException);
-    const std::vector<std::string> expected{"End", "Begin", "Read", "End", "Begin"};
-    EXPECT_EQ(input.log, expected);
-    EXPECT_EQ(bars.bar[0].position, LowByteAtTap(first, 0)) << "bars keep their last positions";
+        ASSERT_NE(worker->FatalException(), nullptr) << c.name;
+        EXPECT_THROW(std::rethrow_exception(worker->FatalException()), EAuException) << c.name;
+        EXPECT_EQ(input.log, c.log) << c.name << ": the capture is closed last";
+        EXPECT_EQ(bars.position[0], LowByteAtTap(first, 0))
+            << c.name << ": bars keep their last positions";
+    }
 }

@@ -1,7 +1,6 @@
 #include "TApplication.h"
 
 #include "TForm.h"
-#include "TiLedBarAccessible.h"
 
 #include <QMessageBox>
 
@@ -19,11 +18,9 @@ TApplication* TApplication::Instance() noexcept {
 void TApplication::Initialize() {
     setApplicationName(QStringLiteral("tapbars"));
     setQuitOnLastWindowClosed(true);
-    TiLedBarAccessible::Install();
 }
 
 void TApplication::SetMainForm(std::unique_ptr<TForm> form, std::function<void()> forget) {
-    ReleaseMainForm();
     m_mainForm = std::move(form);
     m_forgetMainForm = std::move(forget);
 }

@@ -21,8 +21,9 @@ public:
     void Initialize();
 
     // Creates the main window and keeps reference pointing at it for as long
-    // as it exists.
+    // as it exists. A main window already there goes first.
     template <class T> void CreateForm(T*& reference) {
+        ReleaseMainForm();
         auto form = std::make_unique<T>();
         reference = form.get();
         SetMainForm(std::move(form), [&reference] { reference = nullptr; });

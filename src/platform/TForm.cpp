@@ -1,11 +1,7 @@
 #include "TForm.h"
 
-#include "TButton.h"
-
 #include <QEvent>
 #include <QFont>
-
-#include <algorithm>
 
 TForm::TForm(QWidget* parent)
     : QWidget(parent) {}
@@ -38,15 +34,6 @@ void TForm::SetFont(const TFont& font) {
     pal.setColor(QPalette::WindowText, ToQColor(font.Color, pal));
     pal.setColor(QPalette::ButtonText, ToQColor(font.Color, pal));
     setPalette(pal);
-}
-
-void TForm::ApplyTabOrder() {
-    QList<TButton*> buttons = findChildren<TButton*>(Qt::FindDirectChildrenOnly);
-    std::stable_sort(buttons.begin(), buttons.end(), [](const TButton* a, const TButton* b) {
-        return a->TabOrder() < b->TabOrder();
-    });
-    for (qsizetype i = 1; i < buttons.size(); ++i)
-        setTabOrder(buttons[i - 1], buttons[i]);
 }
 
 bool TForm::event(QEvent* event) {

@@ -40,8 +40,6 @@ public:
     bool OldCreateOrder() const { return m_oldCreateOrder; }
 
 protected:
-    // Chains the keyboard focus through the buttons in their TabOrder.
-    void ApplyTabOrder();
     bool event(QEvent* event) override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "TiLedBar.h"
 
+#include <mutex>
+
 TiLedBarAccessible::TiLedBarAccessible(TiLedBar* bar)
     : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
 
@@ -9,7 +11,8 @@ void TiLedBarAccessible::Install() {
     // Installed after QApplication's own factory, so asked first: TiLedBar
     // has no meta-object of its own and would otherwise pass for a plain
     // QWidget.
-    QAccessible::installFactory(&TiLedBarAccessible::Factory);
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(&TiLedBarAccessible::Factory); });
 }
 
 QAccessibleInterface* TiLedBarAccessible::Factory(const QString& /*className*/, QObject* object) {

@@ -12,7 +12,7 @@ public:
     explicit TiLedBarAccessible(TiLedBar* bar);
 
     // Lets queryAccessibleInterface() find this class for every TiLedBar.
-    // Call once the application object exists.
+    // Call once the application object exists; later calls do nothing.
     static void Install();
 
     QString text(QAccessible::Text t) const override;

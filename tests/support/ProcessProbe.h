@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/EAuException.h"
-#include "platform/TAuInput.h"
+#include "capture/EAuException.h"
+#include "capture/TAuInput.h"
 
 #include <dirent.h>
 #include <pthread.h>

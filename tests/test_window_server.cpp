@@ -1,8 +1,9 @@
-// The window capturing through a real PulseAudio server (PulseRig.h).
-#include "PulseRig.h"
+// The window capturing through the rig's real sound server (ServerRig.h).
+#include "BoxCatcher.h"
+#include "ServerRig.h"
+#include "TApplication.h"
 #include "Unit1.h"
-#include "platform/EAuException.h"
-#include "platform/TApplication.h"
+#include "capture/EAuException.h"
 
 #include <QMessageBox>
 #include <QTest>
@@ -13,23 +14,17 @@
 
 namespace {
 
+// Every bar shows value; a bar whose sample may fall in the silence a new
+// capture starts with may show 0 instead.
 bool AllBarsShow(double value) {
-    for (TiLedBar* bar : Form1->Bars) {
-        if (bar->Position() != value)
+    for (const TMyThread::Tap& tap : TMyThread::Taps) {
+        const double shown = Form1->Bars[tap.bar]->Position();
+        const bool inSilence =
+            static_cast<std::size_t>(tap.offset) / 2 < ServerRig::LeadingSilence();
+        if (shown != value && !(inSilence && shown == 0))
             return false;
     }
     return true;
-}
-
-std::string SourceOutputs() {
-    std::string out;
-    if (FILE* pipe = popen("pactl list short source-outputs", "r")) {
-        char chunk[256];
-        while (fgets(chunk, sizeof chunk, pipe))
-            out += chunk;
-        pclose(pipe);
-    }
-    return out;
 }
 
 std::string Message(std::exception_ptr error) {
@@ -45,30 +40,33 @@ std::string Message(std::exception_ptr error) {
 } // namespace
 
 TEST(WindowPulse, ServerKilledMidPassEndsTheWorkerAndARestartCapturesAgain) {
-    REQUIRE_PULSE_RIG();
-    PulseRig::Play(0x1234);
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x1234);
     TApplication::Instance()->CreateForm(Form1);
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
 
+    BoxCatcher boxes;
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x34); }, 8000));
 
-    ASSERT_TRUE(PulseRig::KillServer());
+    ASSERT_TRUE(ServerRig::KillServer());
     ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 5000))
         << "the worker hangs on a dead server";
     ASSERT_NE(WorkerThread->FatalException(), nullptr);
     EXPECT_THROW(std::rethrow_exception(WorkerThread->FatalException()), EAuException);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 1000))
+        << "the failure is shown: " << Message(WorkerThread->FatalException());
+    EXPECT_EQ(boxes.text.toStdString(), Message(WorkerThread->FatalException()));
     EXPECT_TRUE(Form1->isVisible());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a worker's failure is not shown";
     const double last = Form1->iLedBar9->Position();
     QTest::qWait(300);
     EXPECT_EQ(Form1->iLedBar9->Position(), last) << "bars keep their last positions";
 
     // The ALSA configuration read while the server ran still routes
     // "default" to it; a new Start connects to the new server.
-    ASSERT_TRUE(PulseRig::RelaunchServer());
-    PulseRig::Play(0x2222);
+    ASSERT_TRUE(ServerRig::RelaunchServer());
+    ServerRig::Play(0x2222);
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x22); }, 10000))
         << "bar 1 shows " << Form1->iLedBar1->Position() << "; worker "
@@ -76,11 +74,13 @@ TEST(WindowPulse, ServerKilledMidPassEndsTheWorkerAndARestartCapturesAgain) {
                                      : std::string("runs"));
     QTest::mouseClick(Form1->Button2, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.count, 1) << "stop shows nothing";
 }
 
 TEST(WindowPulse, BarsShowTheLowBytesAndStopClosesTheStreamWithinASecond) {
-    REQUIRE_PULSE_RIG();
-    PulseRig::Play(-2); // bytes FE FF
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(-2); // bytes FE FF
     TApplication::Instance()->CreateForm(Form1);
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
@@ -89,8 +89,8 @@ TEST(WindowPulse, BarsShowTheLowBytesAndStopClosesTheStreamWithinASecond) {
         ASSERT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0xFE); }, 8000)) << "round " << round;
         QTest::qWait(round * 90); // stop at different points of a pass
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([] { return SourceOutputs().empty(); }, 1000))
-            << "round " << round << ": " << SourceOutputs();
+        EXPECT_TRUE(QTest::qWaitFor([] { return ServerRig::CaptureStreams().empty(); }, 1000))
+            << "round " << round << ": " << ServerRig::CaptureStreams();
         ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 1000));
         for (TiLedBar* bar : Form1->Bars)
             bar->SetPosition(0);

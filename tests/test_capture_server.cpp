@@ -1,7 +1,8 @@
 // The capture input through ALSA's default PCM to a real PulseAudio server
 // with a null sink (PulseRig.h), fed with known samples.
-#include "PulseRig.h"
-#include "platform/TDXAudioIn.h"
+#include "Samples.h"
+#include "ServerRig.h"
+#include "capture/TDXAudioIn.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 class CapturePulse : public ::testing::Test {
 protected:
     void SetUp() override {
-        REQUIRE_PULSE_RIG();
+        REQUIRE_SERVER_RIG();
         m_input.InSampleRate = 8000;
         m_input.InBitsPerSample = 16;
         m_input.InChannels = 1;
@@ -41,7 +42,7 @@ protected:
     }
 
     static bool AllSamplesAre(const Pass& pass, std::int16_t sample) {
-        const auto expected = AlsaTestConfig::Samples({sample});
+        const auto expected = Samples::Bytes({sample});
         if (pass.block.size() < 2)
             return false;
         for (std::size_t i = 0; i + 1 < pass.block.size(); i += 2) {
@@ -54,22 +55,13 @@ protected:
     TDXAudioIn m_input;
 };
 
-std::string Shell(const char* command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
-    std::string out;
-    std::array<char, 256> chunk{};
-    while (pipe && fgets(chunk.data(), chunk.size(), pipe.get()))
-        out += chunk.data();
-    return out;
-}
-
 } // namespace
 
 TEST_F(CapturePulse, EachPassCapturesAboutOnePollingIntervalOfExactSamples) {
     ASSERT_EQ(m_input.Devices().front(), "default");
     for (std::int16_t sample :
          {std::int16_t{0x1234}, std::int16_t{-1}, std::int16_t{256}, std::int16_t{0}}) {
-        PulseRig::Play(sample);
+        ServerRig::Play(sample);
         // The switch reaches the sink within a few passes.
         bool seen = false;
         for (int attempt = 0; attempt < 25 && !seen; ++attempt) {
@@ -87,13 +79,13 @@ TEST_F(CapturePulse, EachPassCapturesAboutOnePollingIntervalOfExactSamples) {
 }
 
 TEST_F(CapturePulse, EndReadingClosesTheServersCaptureStream) {
-    PulseRig::Play(0x0101);
+    ServerRig::Play(0x0101);
     m_input.BeginReading();
-    EXPECT_NE(Shell("pactl list short source-outputs"), "");
+    EXPECT_NE(ServerRig::CaptureStreams(), "");
     m_input.EndReading();
     std::string open;
     for (int i = 0; i < 20; ++i) {
-        open = Shell("pactl list short source-outputs");
+        open = ServerRig::CaptureStreams();
         if (open.empty())
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -102,8 +94,8 @@ TEST_F(CapturePulse, EndReadingClosesTheServersCaptureStream) {
 }
 
 TEST(CapturePulseFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
-    REQUIRE_PULSE_RIG();
-    PulseRig::Play(0x0505);
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x0505);
     // A 32 ms ring polled every 200 ms overflows on every pass.
     TDXAudioIn input;
     input.InSampleRate = 8000;

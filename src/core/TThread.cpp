@@ -31,6 +31,8 @@ void TThread::Run() noexcept {
         m_fatalException = std::current_exception();
     }
     m_finished.store(true, std::memory_order_release);
+    if (m_onTerminate)
+        m_onTerminate();
 }
 
 std::exception_ptr TThread::FatalException() const noexcept {

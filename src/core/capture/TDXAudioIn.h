@@ -1,8 +1,7 @@
 #pragma once
 
+#include "TAlsaCapture.h"
 #include "TAuInput.h"
-
-#include <alsa/asoundlib.h>
 
 #include <cstdint>
 #include <functional>
@@ -11,9 +10,10 @@
 #include <string>
 #include <vector>
 
-// Capture input on ALSA. The device list is taken once, at construction:
-// "default" first, then the other capture-capable PCMs. Settings are read by
-// BeginReading; change them only while the input is closed.
+// The capture input component. The device list is taken once, at
+// construction: "default" first, then the other capture-capable PCMs.
+// Settings are read by BeginReading; change them only while the input is
+// closed. One lock covers each operation from entry to return.
 class TDXAudioIn : public TAuInput {
 public:
     static constexpr std::size_t MaxDevices = 16;
@@ -40,32 +40,19 @@ public:
     void EndReading() noexcept override;
     void ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) override;
 
-    // Frames the device granted for its ring; 0 while closed.
-    snd_pcm_uframes_t RingFrames() const;
-
 private:
-    struct PcmCloser {
-        void operator()(snd_pcm_t* pcm) const noexcept;
-    };
-    using PcmHandle = std::unique_ptr<snd_pcm_t, PcmCloser>;
-
-    static std::vector<std::string> ListDevices();
-    PcmHandle Open(const std::string& device, unsigned frameBytes);
-    void Collect();
     void Close() noexcept;
 
     const std::vector<std::string> m_devices;
 
     mutable std::mutex m_lock;
     bool m_busy = false;
-    PcmHandle m_pcm;
-    std::string m_deviceName; // of the open PCM
-    snd_pcm_uframes_t m_ringFrames = 0;
+    TAlsaCapture m_alsa;
+    TCaptureBackend* m_backend = nullptr; // the open one, or null
     std::unique_ptr<std::uint8_t[]> m_block;
     std::unique_ptr<std::uint8_t[]> m_retiredBlock; // closed, maybe still being read
     std::size_t m_blockSize = 0;
     std::size_t m_readPos = 0;     // first unread byte of the block
     std::size_t m_unread = 0;      // 0: the block is used up
     std::int64_t m_bytesLeft = -1; // until end of input; -1: no end
-    unsigned m_frameBytes = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -11,6 +12,11 @@
 // exception leaving the body is kept, and the thread is marked finished.
 class TThread {
 public:
+    // Called on the thread itself once it is Finished(): it must only hand
+    // the news to its owner's thread (post, queue), never touch what that
+    // thread owns.
+    using TNotify = std::function<void()>;
+
     virtual ~TThread();
 
     TThread(const TThread&) = delete;
@@ -44,7 +50,8 @@ public:
     void WaitFor();
 
 protected:
-    TThread() = default;
+    explicit TThread(TNotify onTerminate = {})
+        : m_onTerminate(std::move(onTerminate)) {}
     virtual void Execute() = 0;
 
 private:
@@ -53,6 +60,7 @@ private:
 
     std::atomic<bool> m_terminated{false};
     std::atomic<bool> m_finished{false};
+    const TNotify m_onTerminate;
     std::exception_ptr m_fatalException; // written before m_finished is published
     std::mutex m_joinMutex;
     std::thread m_thread;

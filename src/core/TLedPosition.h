@@ -4,9 +4,11 @@
 
 // The hand-off of one bar's position from any thread to the thread that
 // paints it. Publish() may run on any thread; Take() runs on the painting
-// thread. Sequentially consistent throughout: Take()'s store-then-load
-// pairs with Publish()'s store-then-exchange. At most one repaint request is outstanding at a time,
-// so a fast producer cannot flood the painter's event queue.
+// thread. Publish() and Take() are sequentially consistent: Take()'s
+// store-then-load pairs with Publish()'s store-then-exchange, so a value is
+// never stranded. Value() is a plain acquire read for whoever only looks.
+// At most one repaint request is outstanding at a time, so a fast producer
+// cannot flood the painter's event queue.
 class TLedPosition {
 public:
     explicit TLedPosition(double initial = 0.0) noexcept
@@ -21,7 +23,7 @@ public:
     }
 
     // Answers the outstanding request: the latest value. A Publish() that
-    // lands after this asks for a new repaint, so no value is ever stranded.
+    // lands after this asks for a new repaint.
     double Take() noexcept {
         m_repaintPending.store(false);
         return m_value.load();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "TCaptureFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// One way of capturing (ALSA, a sound server). TDXAudioIn holds its lock
+// around every call, so a backend needs no lock of its own for them.
+class TCaptureBackend {
+public:
+    virtual ~TCaptureBackend() = default;
+
+    // Opens the device in the given format and starts capturing into a ring
+    // of format.framesInBuffer frames. Throws EAuException.
+    virtual void Open(const std::string& device, const TCaptureFormat& format) = 0;
+
+    // Moves what was captured since the last call, whole frames, at most
+    // capacity bytes, to dest; returns the bytes moved. onOverrun, when set,
+    // hears of captured frames that were lost. Throws EAuException.
+    virtual std::size_t Collect(std::uint8_t* dest, std::size_t capacity,
+                                const std::function<void()>& onOverrun) = 0;
+
+    // Stops capturing and releases the device. Harmless when closed.
+    virtual void Close() noexcept = 0;
+};

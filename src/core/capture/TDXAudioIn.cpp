@@ -1,0 +1,97 @@
+#include "TDXAudioIn.h"
+
+#include "EAuException.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+TDXAudioIn::TDXAudioIn()
+    : m_devices(TAlsaCapture::ListDevices(MaxDevices)) {}
+
+TDXAudioIn::~TDXAudioIn() {
+    EndReading();
+}
+
+void TDXAudioIn::BeginReading() {
+    std::lock_guard lock(m_lock);
+    if (m_busy)
+        throw EAuException("Capture input is busy: it is already reading");
+    m_busy = true;
+    // Whoever reads calls BeginReading next: the block it last read is done with.
+    m_retiredBlock.reset();
+
+    if (DeviceNumber < 0 || static_cast<std::size_t>(DeviceNumber) >= m_devices.size()) {
+        throw EAuException(
+            m_devices.empty() ? std::string("No capture device: the sound system lists none")
+                              : "No capture device number " + std::to_string(DeviceNumber) +
+                                    ": the sound system lists " + std::to_string(m_devices.size()));
+    }
+    const std::string& device = m_devices[static_cast<std::size_t>(DeviceNumber)];
+    const TCaptureFormat format{InSampleRate, InBitsPerSample, InChannels, FramesInBuffer};
+    if (format.framesInBuffer == 0 || format.FrameBytes() == 0)
+        throw EAuException("Capture device \"" + device +
+                           "\": the buffer and the frame size must not be 0");
+
+    const std::size_t blockSize = format.FrameBytes() * format.framesInBuffer;
+    auto block = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize);
+    m_alsa.Open(device, format);
+
+    std::int64_t limit = -1;
+    if (SamplesToRead >= 0)
+        limit = SamplesToRead;
+    if (RecTime >= 0) {
+        const std::int64_t frames = std::int64_t{RecTime} * InSampleRate;
+        limit = limit < 0 ? frames : std::min(limit, frames);
+    }
+
+    m_backend = &m_alsa;
+    m_block = std::move(block);
+    m_blockSize = blockSize;
+    m_readPos = 0;
+    m_unread = 0;
+    m_bytesLeft = limit < 0 ? -1 : limit * static_cast<std::int64_t>(format.FrameBytes());
+}
+
+void TDXAudioIn::EndReading() noexcept {
+    std::lock_guard lock(m_lock);
+    Close();
+}
+
+void TDXAudioIn::Close() noexcept {
+    if (m_backend)
+        m_backend->Close();
+    m_backend = nullptr;
+    // Another thread's EndReading must not pull the block from under a reader
+    // that is still taking bytes out of it: free it at the next BeginReading.
+    if (m_block)
+        m_retiredBlock = std::move(m_block);
+    m_blockSize = 0;
+    m_readPos = 0;
+    m_unread = 0;
+    m_busy = false;
+}
+
+void TDXAudioIn::ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) {
+    std::lock_guard lock(m_lock);
+    if (!m_busy)
+        throw EAuException("Capture input is not reading: call BeginReading first");
+    if (!m_backend)
+        throw EAuException("Capture input is not open: BeginReading failed");
+
+    if (m_unread == 0 && m_bytesLeft != 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(PollingInterval));
+        m_readPos = 0;
+        m_unread = m_backend->Collect(m_block.get(), m_blockSize, OnOverrun);
+    }
+
+    std::size_t count = std::min<std::size_t>(Bytes, m_unread);
+    if (m_bytesLeft >= 0)
+        count = std::min<std::size_t>(count, static_cast<std::size_t>(m_bytesLeft));
+    Buffer = m_block.get() + m_readPos;
+    Bytes = static_cast<std::uint32_t>(count);
+    m_readPos += count;
+    m_unread -= count;
+    if (m_bytesLeft >= 0)
+        m_bytesLeft -= static_cast<std::int64_t>(count);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+// Answers every message box while it lives: calls onSeen, keeps the text,
+// counts the box, then closes it.
+class BoxCatcher {
+public:
+    explicit BoxCatcher(std::function<void()> onSeen = {})
+        : m_onSeen(std::move(onSeen)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (m_onSeen)
+                    m_onSeen();
+                text = box->text();
+                ++count;
+                box->accept();
+            }
+        });
+        m_timer.start(10);
+    }
+    QString text;
+    int count = 0;
+
+private:
+    std::function<void()> m_onSeen;
+    QTimer m_timer;
+};
