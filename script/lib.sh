@@ -1,102 +1,408 @@
-# Shared by the scripts: packages, building, and the PulseAudio test rig.
-# Source it; it sets no options of its own.
+# Shared by the scripts: packages, building, starting and stopping services,
+# and the sound-server test rig (PipeWire or PulseAudio). Source it; it sets
+# no options of its own.
 
 TAPBARS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libasound2-dev libasound2-plugins
     fonts-dejavu-core)
-TEST_PACKAGES=(libgtest-dev pulseaudio pulseaudio-utils)
+TEST_PACKAGES=(libgtest-dev)
+# What each rig runs; pactl and pacat (pulseaudio-utils) talk to either.
+PIPEWIRE_PACKAGES=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
+PULSEAUDIO_PACKAGES=(pulseaudio pulseaudio-utils)
 
-# Installs whichever of the named Debian packages are missing.
-ensure_packages() {
-    local missing=()
+# ---- Packages ---------------------------------------------------------------
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# missing_packages PKG...: prints those not installed, one a line.
+missing_packages() {
     local pkg
-    for pkg in "$@"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$pkg")
-    done
+    for pkg in "$@"; do installed "$pkg" || echo "$pkg"; done
+}
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# ensure_packages PKG...: installs whichever are missing. Never removes or
+# replaces an installed package: when apt would have to, it fails instead.
+ensure_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
-        "${missing[@]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        --no-remove "${missing[@]}"
 }
 
-# build DIR [extra cmake arguments...]: configures and builds with Ninja.
-build() {
-    local dir=$1
-    shift
-    cmake -S "$TAPBARS_ROOT" -B "$dir" -G Ninja "$@"
-    cmake --build "$dir" --parallel 2
+server_packages() {
+    case $1 in
+    pipewire) echo "${PIPEWIRE_PACKAGES[@]}" ;;
+    pulseaudio) echo "${PULSEAUDIO_PACKAGES[@]}" ;;
+    *) return 1 ;;
+    esac
 }
 
-# rig_start FEEDER: a private PulseAudio server with a null sink at 8000 Hz
-# mono s16le as the default sink, its monitor as the default source, and one
-# playback stream fed for the whole run by FEEDER from $TAPBARS_RIG_DIR/pattern.raw.
-# Exports what clients need to reach it. rig_stop ends it all.
-rig_start() {
-    TAPBARS_RIG_DIR=$(mktemp -d /tmp/tapbars-rig.XXXXXX)
-    export TAPBARS_RIG_DIR
-    TAPBARS_RIG_FEEDER=$(realpath "$1")
-    export TAPBARS_RIG_FEEDER
-    export PULSE_SERVER="unix:$TAPBARS_RIG_DIR/native"
-    export PULSE_RUNTIME_PATH="$TAPBARS_RIG_DIR/runtime"
-    export PULSE_STATE_PATH="$TAPBARS_RIG_DIR/state"
-    rig_launch
+other_server() {
+    case $1 in
+    pipewire) echo pulseaudio ;;
+    *) echo pipewire ;;
+    esac
 }
 
-# Starts the server and its player in the rig's folder.
-rig_launch() {
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-        --log-target=file:"$TAPBARS_RIG_DIR/pulseaudio.log" \
-        -L "module-native-protocol-unix socket=$TAPBARS_RIG_DIR/native auth-anonymous=1" \
-        -L "module-null-sink sink_name=tapnull rate=8000 channels=1 format=s16le" \
-        </dev/null >/dev/null 2>>"$TAPBARS_RIG_DIR/pulseaudio.log" &
-    echo $! >"$TAPBARS_RIG_DIR/pulseaudio.pid"
-    disown # killed on purpose by rig_kill: no job notices
-    local i
-    for i in $(seq 50); do
-        pactl info >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    if ! pactl info >/dev/null 2>&1; then
-        echo "PulseAudio did not start:" >&2
-        cat "$TAPBARS_RIG_DIR/pulseaudio.log" >&2
+# server_installed SERVER: all of its packages are there.
+server_installed() {
+    [ -z "$(missing_packages $(server_packages "$1"))" ]
+}
+
+# sound_server: the server the rig runs. $TAPBARS_SOUND_SERVER if set, else
+# the one installed; PipeWire when both or neither are, as on a current desktop.
+sound_server() {
+    case ${TAPBARS_SOUND_SERVER:-} in
+    pipewire | pulseaudio) echo "$TAPBARS_SOUND_SERVER" ;;
+    "")
+        if server_installed pulseaudio && ! server_installed pipewire; then
+            echo pulseaudio
+        else
+            echo pipewire
+        fi
+        ;;
+    *)
+        echo "TAPBARS_SOUND_SERVER is '$TAPBARS_SOUND_SERVER'; use pipewire or pulseaudio" >&2
+        return 1
+        ;;
+    esac
+}
+
+# server_conflict SERVER: prints why installing SERVER's missing packages
+# would remove or replace something installed, and fails; silent and
+# successful when nothing stands in the way.
+server_conflict() {
+    local server=$1 missing
+    mapfile -t missing < <(missing_packages $(server_packages "$server"))
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local other
+    other=$(other_server "$server")
+    # Debian: pipewire-alsa conflicts with pulseaudio.
+    if [ "$server" = pulseaudio ] && installed pipewire-alsa; then
+        echo "pulseaudio conflicts with the installed pipewire-alsa: installing it would remove" \
+            "pipewire-alsa. Run TAPBARS_SOUND_SERVER=$other script/$(basename "$0") instead."
         return 1
     fi
-    pactl set-default-source tapnull.monitor
-    # Without a short latency the null sink renders in 2-second bursts.
-    ("$TAPBARS_RIG_FEEDER" "$TAPBARS_RIG_DIR/pattern.raw" |
-        pacat --latency-msec=20 --rate=8000 --channels=1 --format=s16le --device=tapnull) \
-        </dev/null >/dev/null 2>>"$TAPBARS_RIG_DIR/pacat.log" &
-    echo $! >"$TAPBARS_RIG_DIR/player.pid"
-    disown
+    local plan
+    if ! plan=$(apt-get install --simulate --no-install-recommends --no-remove "${missing[@]}" 2>&1) ||
+        grep -q '^Remv ' <<<"$plan"; then
+        echo "installing ${missing[*]} for $server would remove or replace installed packages:"
+        grep -E '^(Remv|E:)' <<<"$plan" | sed 's/^/    /'
+        echo "Run TAPBARS_SOUND_SERVER=$other script/$(basename "$0") instead."
+        return 1
+    fi
 }
 
-# Kills the server (as a crash would) and its player.
-rig_kill() {
-    local pidfile pid
-    for pidfile in "$TAPBARS_RIG_DIR/pulseaudio.pid" "$TAPBARS_RIG_DIR/player.pid"; do
-        [ -f "$pidfile" ] || continue
-        pid=$(cat "$pidfile")
-        pkill -KILL -P "$pid" 2>/dev/null || true
-        kill -KILL "$pid" 2>/dev/null || true
-        local i
-        for i in $(seq 100); do
-            kill -0 "$pid" 2>/dev/null || break
-            [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ] && break
-            sleep 0.05
-        done
-        rm -f "$pidfile"
+# ensure_server_packages SERVER: installs what the rig needs for SERVER, or
+# stops with the conflict and the command to run instead.
+ensure_server_packages() {
+    local why
+    if ! why=$(server_conflict "$1"); then
+        echo "$why" >&2
+        return 1
+    fi
+    ensure_packages $(server_packages "$1")
+}
+
+# ---- Building ---------------------------------------------------------------
+
+# build_preset PRESET: configures and builds one of CMakePresets.json's presets.
+build_preset() {
+    (cd "$TAPBARS_ROOT" && cmake --preset "$1" && cmake --build --preset "$1")
+}
+
+# preset_dir PRESET: its build folder.
+preset_dir() {
+    case $1 in
+    default) echo "$TAPBARS_ROOT/build/test" ;;
+    *) echo "$TAPBARS_ROOT/build/$1" ;;
+    esac
+}
+
+# feeder_path BUILD_DIR: the rig's pattern feeder in a build.
+feeder_path() {
+    echo "$1/tools/pattern_feeder"
+}
+
+# ---- Services: process groups -------------------------------------------------
+
+# proc_start LOG COMMAND...: runs the command in the background as the leader
+# of a new process group (stdin from /dev/null, output appended to LOG), so
+# that it and whatever it starts can be stopped together. Sets $started to
+# its pid, which is also the group's id.
+proc_start() {
+    local log=$1
+    shift
+    local pidfile
+    pidfile=$(mktemp "${TMPDIR:-/tmp}/tapbars-pid.XXXXXX")
+    # The command writes its own pid: setsid forks when it must, so $! can miss.
+    setsid sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$@"' "$pidfile" "$@" \
+        </dev/null >>"$log" 2>&1 &
+    disown $! # ended on purpose, maybe by SIGKILL: no job notices
+    started=
+    wait_for 10 test -s "$pidfile" && started=$(cat "$pidfile")
+    rm -f "$pidfile"
+    [ -n "$started" ]
+}
+
+# proc_running PID: it exists and has not ended (an ended process whose
+# parent has not reaped it stays a zombie).
+proc_running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+}
+
+# proc_stop PID [GRACE]: ends a group that proc_start began. The leader gets
+# SIGTERM first, so it can end its own children; whatever is left of the
+# group after GRACE seconds (default 5) is killed.
+proc_stop() {
+    local pid=$1 grace=${2:-5}
+    [ -n "$pid" ] || return 0
+    kill -TERM "$pid" 2>/dev/null || true
+    wait_for "$grace" eval '! proc_running "$pid"' || true
+    proc_kill "$pid"
+}
+
+# proc_kill PID: kills the group at once, as a crash would, and waits (up to
+# 5 s) until its leader is gone.
+proc_kill() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -KILL -- "-$pid" 2>/dev/null || true
+    kill -KILL "$pid" 2>/dev/null || true
+    wait_for 5 eval '! proc_running "$pid"' || true
+    return 0
+}
+
+# wait_for SECONDS COMMAND...: retries the command every 0.1 s until it
+# succeeds; fails when it still has not after SECONDS.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -le "$deadline" ] || return 1
+        sleep 0.1
     done
-    rm -f "$TAPBARS_RIG_DIR/native"
 }
 
+# write_file_pcm_config CONF RAW: an ALSA configuration whose "default"
+# captures the bytes of RAW (read again at every open) over a null slave: no
+# sound server, no card.
+write_file_pcm_config() {
+    cat >"$1" <<EOF
+pcm.!default {
+  type file
+  slave.pcm { type null }
+  file "/dev/null"
+  infile "$2"
+  format "raw"
+}
+EOF
+}
+
+# ---- The sound-server rig -----------------------------------------------------
+#
+# A private PipeWire (with WirePlumber and pipewire-pulse) or PulseAudio
+# server with a null sink "tapnull" at 8000 Hz mono s16le as the default sink,
+# its monitor as the default source, and one playback stream fed for the
+# whole run by the feeder from $TAPBARS_RIG_DIR/pattern.raw. Nothing of the
+# user's own session is read or touched: the servers get their own runtime,
+# config and state folders (and PipeWire its own session bus).
+
+# rig_start FEEDER: starts the server that sound_server names; exports what
+# clients need to reach it. rig_stop ends it all.
+rig_start() {
+    local server
+    server=$(sound_server) || return 1
+    TAPBARS_RIG_DIR=$(mktemp -d /tmp/tapbars-rig.XXXXXX)
+    TAPBARS_RIG_FEEDER=$(realpath "$1")
+    TAPBARS_SOUND_SERVER=$server
+    export TAPBARS_RIG_DIR TAPBARS_RIG_FEEDER TAPBARS_SOUND_SERVER
+    # Given back by rig_stop.
+    TAPBARS_RIG_SAVED_ENV=
+    local var
+    for var in XDG_RUNTIME_DIR PIPEWIRE_RUNTIME_DIR; do
+        if [ -n "${!var+set}" ]; then
+            TAPBARS_RIG_SAVED_ENV+="export $var=$(printf %q "${!var}"); "
+        fi
+    done
+    local rig=$TAPBARS_RIG_DIR
+    mkdir -m 0700 "$rig/runtime" "$rig/home" "$rig/config" "$rig/state"
+    # Clients reach only the private server, PipeWire's own protocol included.
+    export XDG_RUNTIME_DIR=$rig/runtime PIPEWIRE_RUNTIME_DIR=$rig/runtime
+    export PULSE_SERVER=unix:$rig/runtime/pulse/native
+    export PULSE_COOKIE=$rig/cookie # not the user's ~/.config/pulse/cookie
+    unset PULSE_RUNTIME_PATH PULSE_STATE_PATH
+    if [ "$server" = pipewire ]; then
+        export TAPBARS_PIPEWIRE_ALSA_PLUGIN
+        TAPBARS_PIPEWIRE_ALSA_PLUGIN=$(pipewire_alsa_plugin) || {
+            rig_stop
+            return 1
+        }
+        # One graph rate, the capture's own: no resampling, samples pass
+        # bit-exact. No VM-only quantum floor either.
+        mkdir -p "$rig/config/pipewire/pipewire.conf.d" "$rig/config/pipewire/pipewire-pulse.conf.d"
+        cat >"$rig/config/pipewire/pipewire.conf.d/tapbars.conf" <<'EOF'
+context.properties = {
+    default.clock.rate = 8000
+    default.clock.allowed-rates = [ 8000 ]
+    vm.overrides = { }
+}
+EOF
+        cat >"$rig/config/pipewire/pipewire-pulse.conf.d/tapbars.conf" <<'EOF'
+pulse.properties = {
+    vm.overrides = { }
+}
+EOF
+    else
+        unset TAPBARS_PIPEWIRE_ALSA_PLUGIN
+    fi
+    echo "rig: $server in $rig"
+    rig_launch || {
+        rig_stop
+        return 1
+    }
+}
+
+# rig_service NAME COMMAND...: starts a part of the rig, with the rig's own
+# home, config, state, runtime folders and session bus; its pid in NAME.pid.
+rig_service() {
+    local name=$1 rig=$TAPBARS_RIG_DIR
+    shift
+    proc_start "$rig/$name.log" env -u PULSE_SERVER HOME="$rig/home" \
+        XDG_CONFIG_HOME="$rig/config" XDG_STATE_HOME="$rig/state" \
+        XDG_DATA_HOME="$rig/home/data" XDG_RUNTIME_DIR="$rig/runtime" \
+        PIPEWIRE_RUNTIME_DIR="$rig/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$rig/bus" \
+        "$@" || return 1
+    echo "$started" >"$rig/$name.pid"
+}
+
+rig_pid() {
+    cat "$TAPBARS_RIG_DIR/$1.pid" 2>/dev/null
+}
+
+rig_fail() {
+    echo "rig: $*" >&2
+    local log
+    for log in "$TAPBARS_RIG_DIR"/*.log; do
+        [ -s "$log" ] || continue
+        echo "--- $log" >&2
+        tail -n 20 "$log" >&2
+    done
+    return 1
+}
+
+# rig_launch: (re)starts the server, the null sink, the defaults and the
+# player in the rig's folder, on the same socket paths as before.
+rig_launch() {
+    local rig=$TAPBARS_RIG_DIR
+    [ -d "$rig" ] || {
+        echo "rig: no rig folder; call rig_start first" >&2
+        return 1
+    }
+    if [ "$TAPBARS_SOUND_SERVER" = pipewire ]; then
+        # The session bus outlives a server crash; start it only once.
+        if ! proc_running "$(rig_pid dbus)"; then
+            rm -f "$rig/bus"
+            rig_service dbus dbus-daemon --session --nofork --nopidfile \
+                --address="unix:path=$rig/bus" || return 1
+            wait_for 10 test -S "$rig/bus" || rig_fail "dbus-daemon did not start" || return 1
+        fi
+        rig_service pipewire pipewire || return 1
+        wait_for 10 test -S "$rig/runtime/pipewire-0" || rig_fail "pipewire did not start" ||
+            return 1
+        rig_service wireplumber wireplumber || return 1
+        rig_service pipewire-pulse pipewire-pulse || return 1
+    else
+        mkdir -p "$rig/runtime/pulse"
+        rig_service pulseaudio pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+            --use-pid-file=no --disallow-exit \
+            -L "module-native-protocol-unix socket=$rig/runtime/pulse/native auth-anonymous=1" || return 1
+    fi
+    wait_for 10 pactl info >/dev/null 2>&1 || rig_fail "$TAPBARS_SOUND_SERVER did not answer" ||
+        return 1
+    pactl load-module module-null-sink sink_name=tapnull rate=8000 channels=1 format=s16le \
+        >/dev/null || rig_fail "no null sink" || return 1
+    # On PipeWire the session manager takes the defaults: set until they stick.
+    wait_for 10 rig_defaults_set || rig_fail "the defaults do not stick" || return 1
+    # Without a short latency the null sink renders in 2-second bursts.
+    rig_service player sh -c '"$0" "$1" | pacat --latency-msec=20 --rate=8000 --channels=1 \
+        --format=s16le --device=tapnull' "$TAPBARS_RIG_FEEDER" "$rig/pattern.raw" || return 1
+    wait_for 10 rig_playing || rig_fail "the player did not start" || return 1
+}
+
+rig_defaults_set() {
+    pactl set-default-sink tapnull && pactl set-default-source tapnull.monitor &&
+        [ "$(pactl get-default-sink)" = tapnull ] &&
+        [ "$(pactl get-default-source)" = tapnull.monitor ]
+}
+
+rig_playing() {
+    [ -n "$(pactl list short sink-inputs)" ]
+}
+
+# rig_kill: kills the server as a crash would (SIGKILL), and its player. On
+# PipeWire, WirePlumber and pipewire-pulse go with it: neither reconnects to a
+# new pipewire. The session bus stays.
+rig_kill() {
+    local name
+    for name in pulseaudio pipewire wireplumber pipewire-pulse player; do
+        [ -f "$TAPBARS_RIG_DIR/$name.pid" ] || continue
+        proc_kill "$(rig_pid "$name")"
+        rm -f "$TAPBARS_RIG_DIR/$name.pid"
+    done
+}
+
+# rig_stop: ends everything the rig started and removes its folder; gives
+# back the variables it changed. Safe to call twice.
 rig_stop() {
     [ -n "${TAPBARS_RIG_DIR:-}" ] && [ -d "$TAPBARS_RIG_DIR" ] || return 0
     rig_kill
+    if [ -f "$TAPBARS_RIG_DIR/dbus.pid" ]; then
+        proc_stop "$(rig_pid dbus)"
+    fi
     rm -rf "$TAPBARS_RIG_DIR"
-    unset TAPBARS_RIG_DIR TAPBARS_RIG_FEEDER PULSE_SERVER PULSE_RUNTIME_PATH PULSE_STATE_PATH
+    unset TAPBARS_RIG_DIR TAPBARS_RIG_FEEDER PULSE_SERVER PULSE_COOKIE \
+        TAPBARS_PIPEWIRE_ALSA_PLUGIN XDG_RUNTIME_DIR PIPEWIRE_RUNTIME_DIR
+    eval "${TAPBARS_RIG_SAVED_ENV:-}"
+    unset TAPBARS_RIG_SAVED_ENV
+}
+
+# pipewire_alsa_plugin: prints the path of PipeWire's ALSA PCM plugin: the
+# system's when pipewire-alsa is installed, else one unpacked (not installed)
+# from Debian's pipewire-alsa package of the installed PipeWire's version.
+pipewire_alsa_plugin() {
+    local name=libasound_module_pcm_pipewire.so path
+    if installed pipewire-alsa; then
+        path=$(dpkg -L pipewire-alsa | grep "/$name\$" | head -n 1)
+        [ -n "$path" ] && echo "$path" && return 0
+    fi
+    local version
+    version=$(dpkg-query -W -f='${Version}' libpipewire-0.3-0) || return 1
+    local cache=$TAPBARS_ROOT/build/cache/pipewire-alsa-$version
+    path=$(find "$cache" -name "$name" 2>/dev/null | head -n 1)
+    if [ -z "$path" ]; then
+        mkdir -p "$cache"
+        (
+            cd "$cache" &&
+                { apt-get download "pipewire-alsa=$version" 2>/dev/null ||
+                    { as_root apt-get update -q && apt-get download "pipewire-alsa=$version"; }; } &&
+                dpkg-deb -x pipewire-alsa_*.deb root
+        ) >&2 || {
+            echo "rig: could not unpack pipewire-alsa $version into $cache" >&2
+            return 1
+        }
+        path=$(find "$cache" -name "$name" | head -n 1)
+    fi
+    [ -n "$path" ] && echo "$path"
 }

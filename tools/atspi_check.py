@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Checks a running tapbars through AT-SPI, as a screen reader sees it.
+
+Usage: atspi_check.py EXPECTED   (nine comma-separated bar values)
+
+Finds the application "tapbars" on the accessibility bus, expects the buttons
+"start" and "stop" and nine progress bars from 0 to 260 at 0, presses "start",
+waits until every bar shows its expected value and has announced a change of
+value, then presses "stop". Exits non-zero, with the reason, on any mismatch.
+script/test-desktop runs it under Xvfb with a session bus of its own.
+"""
+import sys, time
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib
+
+expected = [float(v) for v in sys.argv[1].split(",")]
+
+def tree(node):
+    yield node
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield from tree(child)
+
+app, deadline = None, time.monotonic() + 20
+while app is None and time.monotonic() < deadline:
+    desktop = Atspi.get_desktop(0)
+    apps = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
+    app = next((a for a in apps if a is not None and a.get_name() == "tapbars"), None)
+    time.sleep(0.2)
+if app is None:
+    sys.exit("tapbars never showed up on the accessibility bus")
+
+nodes = list(tree(app))
+buttons = {n.get_name(): n for n in nodes if n.get_role() == Atspi.Role.PUSH_BUTTON}
+bars = [n for n in nodes if n.get_role() == Atspi.Role.PROGRESS_BAR]
+print("buttons:", sorted(buttons), "bars:", [b.get_name() for b in bars])
+if sorted(buttons) != ["start", "stop"] or len(bars) != 9:
+    sys.exit("expected the buttons start and stop and nine level bars")
+for b in bars:
+    if (b.get_minimum_value(), b.get_maximum_value(), b.get_current_value()) != (0, 260, 0):
+        sys.exit(f"{b.get_name()}: range or start value wrong")
+
+changed = set()
+def on_change(event):
+    changed.add(event.source.get_name())
+listener = Atspi.EventListener.new(on_change)
+listener.register("object:property-change:accessible-value")
+
+buttons["start"].do_action(0)
+loop, deadline = GLib.MainLoop(), time.monotonic() + 15
+def poll():
+    done = [b.get_current_value() for b in bars] == expected and len(changed) == 9
+    if done or time.monotonic() > deadline:
+        loop.quit()
+        return False
+    return True
+GLib.timeout_add(100, poll)
+loop.run()
+buttons["stop"].do_action(0)
+
+values = [b.get_current_value() for b in bars]
+print("values:", values, "expected:", expected)
+print("value-change events from:", sorted(changed))
+if values != expected:
+    sys.exit("the bars' values are not the captured bytes")
+if len(changed) != 9:
+    sys.exit("not every bar announced its change of value")
