@@ -221,18 +221,26 @@ TEST(CaptureServerErrors, StreamTheServerRefusesRaisesItsReasonAndLeavesNothingO
         capture.Open(source, {8000, 16, 1, 65536});
         std::uint8_t block[4096];
         std::string message;
+        std::size_t collected = 0;
         // The refusal comes with the server's answer, after Open returned.
         for (int i = 0; i < 50 && message.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             try {
-                capture.Collect(block, sizeof block, {});
+                collected += capture.Collect(block, sizeof block, {});
             } catch (const EAuException& e) {
                 message = e.what();
             }
         }
-        EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
-        EXPECT_NE(message.find(std::string("\"") + source + "\""), std::string::npos) << message;
-        EXPECT_NE(message.find("No such entity"), std::string::npos) << message;
+        if (ServerRig::IsPipeWire()) {
+            // pipewire-pulse accepts the stream and its session manager links
+            // it to a source of its own choosing: nothing is refused.
+            EXPECT_EQ(message, "") << source << " (" << collected << " bytes)";
+        } else {
+            EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string("\"") + source + "\""), std::string::npos)
+                << message;
+            EXPECT_NE(message.find("No such entity"), std::string::npos) << message;
+        }
         capture.Close();
         EXPECT_TRUE(NoStreamWithinASecond()) << source;
     }
