@@ -275,9 +275,11 @@ TEST_F(Window, StartWhileTheStoppedWorkerEndsItsPassWaitsForIt) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
     // Told to stop, the worker is still inside its 200 ms read: Stop's own
     // EndReading would wait for that read, so set only the flag here.
+    QTest::qWait(50); // well inside the next pass's read
     TMyThread* stopped = WorkerThread.get();
     stopped->Terminate();
     Click(Form1->Button1);
+    ASSERT_FALSE(stopped->Finished()) << "the pass ended too soon to test this";
     EXPECT_EQ(WorkerThread.get(), stopped) << "no second worker beside the first";
     for (TiLedBar* bar : Form1->Bars)
         bar->SetPosition(0);
@@ -286,9 +288,11 @@ TEST_F(Window, StartWhileTheStoppedWorkerEndsItsPassWaitsForIt) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
 
     // Stop cancels such a start.
+    QTest::qWait(50);
     stopped = WorkerThread.get();
     stopped->Terminate();
     Click(Form1->Button1);
+    ASSERT_FALSE(stopped->Finished()) << "the pass ended too soon to test this";
     Click(Form1->Button2);
     ASSERT_TRUE(WorkerEnds());
     QTest::qWait(300);
