@@ -1,5 +1,6 @@
 // The capture input on real ALSA, with a file PCM whose bytes are known.
 #include "AlsaTestConfig.h"
+#include "CaptureCalls.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
 
@@ -38,14 +39,7 @@ protected:
     std::unique_ptr<TDXAudioIn> m_input;
 };
 
-template <class F> std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const EAuException& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
+using CaptureCalls::MessageOf;
 
 } // namespace
 

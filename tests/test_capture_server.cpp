@@ -1,6 +1,7 @@
 // The capture input against the rig's real sound server (ServerRig.h), fed
 // with known samples: straight through libpulse, and through ALSA's plugins.
 #include "AlsaTestConfig.h"
+#include "CaptureCalls.h"
 #include "FakeBars.h"
 #include "ProcessProbe.h"
 #include "Samples.h"
@@ -20,6 +21,10 @@
 #include <thread>
 
 namespace {
+
+using CaptureCalls::Configure;
+using CaptureCalls::MessageOf;
+using CaptureCalls::RunPass;
 
 enum class Route { Libpulse, AlsaPulsePlugin, AlsaPipeWirePlugin };
 
@@ -41,23 +46,6 @@ std::string ParamName(const ::testing::TestParamInfo<Route>& info) {
 
 void PrintTo(Route route, std::ostream* out) {
     *out << Name(route);
-}
-
-void Configure(TDXAudioIn& input, unsigned framesInBuffer, unsigned pollingInterval) {
-    input.InSampleRate = 8000;
-    input.InBitsPerSample = 16;
-    input.InChannels = 1;
-    input.FramesInBuffer = framesInBuffer;
-    input.PollingInterval = pollingInterval;
-}
-
-std::vector<std::uint8_t> RunPass(TDXAudioIn& input) {
-    input.EndReading();
-    input.BeginReading();
-    std::uint8_t* buffer = nullptr;
-    std::uint32_t bytes = 2 * 65536;
-    input.ReadChunk(buffer, bytes);
-    return {buffer, buffer + bytes};
 }
 
 // PipeWire starts a new capture with up to 128 samples of silence; every
@@ -105,15 +93,6 @@ bool NoStreamWithinASecond() {
 // Messages name the server by its address, which lies in the rig's folder.
 std::string RigDir() {
     return std::getenv("TAPBARS_RIG_DIR");
-}
-
-template <class F> std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const EAuException& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
 }
 
 class CaptureServer : public ::testing::TestWithParam<Route> {

@@ -1,5 +1,6 @@
 // Faults on real ALSA parts: devices that fail, and short reads.
 #include "AlsaTestConfig.h"
+#include "CaptureCalls.h"
 #include "FakeBars.h"
 #include "ProcessProbe.h"
 #include "Samples.h"
@@ -11,17 +12,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace {
-
-void Configure(TDXAudioIn& input, unsigned framesInBuffer, unsigned pollingInterval) {
-    input.InSampleRate = 8000;
-    input.InBitsPerSample = 16;
-    input.InChannels = 1;
-    input.FramesInBuffer = framesInBuffer;
-    input.PollingInterval = pollingInterval;
-}
-
-} // namespace
+using CaptureCalls::Configure;
 
 TEST(Faults, DeviceThatFailsLeavesNothingOpen) {
     struct Case {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "capture/EAuException.h"
+#include "capture/TDXAudioIn.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Driving a capture input by hand, as the worker would.
+namespace CaptureCalls {
+
+// 8000 Hz mono 16-bit, with the given ring and polling interval.
+inline void Configure(TDXAudioIn& input, unsigned framesInBuffer, unsigned pollingInterval) {
+    input.InSampleRate = 8000;
+    input.InBitsPerSample = 16;
+    input.InChannels = 1;
+    input.FramesInBuffer = framesInBuffer;
+    input.PollingInterval = pollingInterval;
+}
+
+// One pass: close, reopen, read one block; a copy of what it brought.
+inline std::vector<std::uint8_t> RunPass(TDXAudioIn& input) {
+    input.EndReading();
+    input.BeginReading();
+    std::uint8_t* buffer = nullptr;
+    std::uint32_t bytes = 2 * 65536;
+    input.ReadChunk(buffer, bytes);
+    return {buffer, buffer + bytes};
+}
+
+// The message of the EAuException that f throws.
+template <class F> std::string MessageOf(F&& f) {
+    try {
+        f();
+    } catch (const EAuException& e) {
+        return e.what();
+    }
+    return "(nothing thrown)";
+}
+
+} // namespace CaptureCalls
