@@ -10,9 +10,10 @@
 
 namespace {
 
-// The server sends what it captured every 20 ms, as the ALSA backend's
-// period: a 200 ms read then gets about all of its 1600 frames, and the
-// mainloop thread wakes 50 times a second while a stream is open.
+// The server sends what it captured at least every 20 ms, as the ALSA
+// backend's period: a 200 ms read then gets about all of its 1600 frames.
+// (A null sink's monitor posts smaller chunks still, each one a wakeup of
+// the mainloop thread while a stream is open.)
 constexpr pa_usec_t FragmentMicroseconds = 20000;
 
 // A server that accepts the socket but never answers must not hang Start.
