@@ -35,8 +35,8 @@ ensure_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing ${missing[*]}"
     as_root apt-get update -q
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        --no-remove "${missing[@]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install --no-remove -y -q \
+        --no-install-recommends "${missing[@]}"
 }
 
 server_packages() {

@@ -166,19 +166,19 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     Close();
     if (!m_context)
         throw EAuException("Sound server: not connected, so \"" + device + "\" cannot be opened");
-    const pa_sample_spec spec{FormatFor(format.bitsPerSample), format.sampleRate,
-                              static_cast<std::uint8_t>(std::min(format.channels, 255u))};
+    const pa_sample_spec sampleSpec{FormatFor(format.bitsPerSample), format.sampleRate,
+                                    static_cast<std::uint8_t>(std::min(format.channels, 255u))};
     const std::string what = "cannot capture " + std::to_string(format.channels) +
                              " channel(s) of " + std::to_string(format.bitsPerSample) +
                              " bits at " + std::to_string(format.sampleRate) +
                              " samples per second from \"" + device + "\"";
-    if (spec.format == PA_SAMPLE_INVALID || format.channels > PA_CHANNELS_MAX ||
-        !pa_sample_spec_valid(&spec))
+    if (sampleSpec.format == PA_SAMPLE_INVALID || format.channels > PA_CHANNELS_MAX ||
+        !pa_sample_spec_valid(&sampleSpec))
         Fail(what, PA_ERR_NOTSUPPORTED);
 
     const LoopLock lock(m_loop.get());
     std::unique_ptr<pa_stream, StreamEnd> stream(
-        pa_stream_new(m_context.get(), "tapbars capture", &spec, nullptr));
+        pa_stream_new(m_context.get(), "tapbars capture", &sampleSpec, nullptr));
     if (!stream)
         Fail(what, pa_context_errno(m_context.get()));
     pa_stream_set_state_callback(stream.get(), WakeOnStream, m_loop.get());
@@ -188,8 +188,9 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     attr.maxlength = static_cast<std::uint32_t>(
         std::min(std::size_t{format.framesInBuffer} * format.FrameBytes(), most));
     attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
-    attr.fragsize = std::min(
-        static_cast<std::uint32_t>(pa_usec_to_bytes(FragmentMicroseconds, &spec)), attr.maxlength);
+    attr.fragsize =
+        std::min(static_cast<std::uint32_t>(pa_usec_to_bytes(FragmentMicroseconds, &sampleSpec)),
+                 attr.maxlength);
     // ADJUST_LATENCY: the source itself runs at the fragment's latency, so
     // data comes in fragsize steps instead of the source's own long ones.
     const char* source = device == "default" ? nullptr : device.c_str();
