@@ -27,6 +27,14 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# apt_update_once: fresh package lists, once per run (a new machine may have
+# none, and then apt finds nothing to install or to simulate).
+apt_update_once() {
+    [ -n "${TAPBARS_APT_UPDATED:-}" ] && return 0
+    as_root apt-get update -q
+    TAPBARS_APT_UPDATED=1
+}
+
 # ensure_packages PKG...: installs whichever are missing. Never removes or
 # replaces an installed package: when apt would have to, it fails instead.
 ensure_packages() {
@@ -34,7 +42,7 @@ ensure_packages() {
     mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing ${missing[*]}"
-    as_root apt-get update -q
+    apt_update_once
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install --no-remove -y -q \
         --no-install-recommends "${missing[@]}"
 }
@@ -94,6 +102,7 @@ server_conflict() {
         return 1
     fi
     local plan
+    apt_update_once >/dev/null
     if ! plan=$(apt-get install --simulate --no-install-recommends --no-remove "${missing[@]}" 2>&1) ||
         grep -q '^Remv ' <<<"$plan"; then
         echo "installing ${missing[*]} for $server would remove or replace installed packages:"
