@@ -1,8 +1,10 @@
 // The floor that the worker's design allows: pass after pass, open ALSA's
 // "default" capture device, start it, wait 200 ms, read what arrived, close
 // it. The ALSA calls, their order and their settings are TDXAudioIn's
-// (BeginReading, ReadChunk, EndReading); nothing else runs: no window, no
-// lock, no allocation per pass.
+// ALSA backend (BeginReading, ReadChunk, EndReading); nothing else runs: no
+// window, no lock, no allocation per pass. It links ALSA alone, so on a
+// sound server it always takes ALSA's route there (the pulse or pipewire
+// plugin), never libpulse directly.
 //
 // Usage: bench_bare_loop passes N | seconds S
 // Prints one line of name=value fields, times in milliseconds; periods_ms
@@ -35,6 +37,7 @@ void Check(int err, const char* what) {
 
 struct Phases {
     std::vector<double> period, open, params, start, read, close, bytes;
+    bool ioplug = false; // "default" is an external plugin (pulse, pipewire)
 };
 
 void Pass(Phases& p) {
@@ -42,6 +45,7 @@ void Pass(Phases& p) {
     snd_pcm_t* pcm = nullptr;
     Check(snd_pcm_open(&pcm, "default", SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK), "open");
     const double t1 = bench::NowMs();
+    p.ioplug = snd_pcm_type(pcm) == SND_PCM_TYPE_IOPLUG;
 
     snd_pcm_hw_params_t* params = nullptr;
     Check(snd_pcm_hw_params_malloc(&params), "hw_params_malloc");
@@ -122,6 +126,8 @@ int main(int argc, char* argv[]) {
     line += bench::Field("read_ms", bench::Median(p.read));
     line += bench::Field("close_ms", bench::Median(p.close));
     line += bench::Field("bytes", bench::Median(p.bytes));
+    // 1 when "default" went through an ALSA plugin to a sound server.
+    line += bench::Field("ioplug", p.ioplug ? 1 : 0);
     line += bench::List("periods_ms", p.period);
     std::puts(line.c_str());
     return 0;
