@@ -159,6 +159,19 @@ TEST_P(CaptureServer, EachPassCapturesAboutOnePollingIntervalOfExactSamples) {
     m_input->EndReading();
 }
 
+TEST_P(CaptureServer, EveryPassBringsAboutOnePollingInterval) {
+    ServerRig::Play(0x0202);
+    for (int pass = 0; pass < 3; ++pass) // the switch reaches the sink
+        RunPass(*m_input);
+    for (int pass = 0; pass < 10; ++pass) {
+        // 200 ms at 8000 frames per second: about 1600 frames, never none.
+        const std::size_t bytes = RunPass(*m_input).size();
+        EXPECT_GE(bytes, 2u * 1280) << "pass " << pass;
+        EXPECT_LE(bytes, 2u * 2400) << "pass " << pass;
+    }
+    m_input->EndReading();
+}
+
 TEST_P(CaptureServer, EveryPassRecordsOnANewStreamAndEndReadingEndsIt) {
     ServerRig::Play(0x0101);
     std::vector<int> seen;

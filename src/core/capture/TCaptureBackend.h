@@ -2,10 +2,12 @@
 
 #include "TCaptureFormat.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 
 // One way of capturing (ALSA, a sound server). TDXAudioIn holds its lock
 // around every call, so a backend needs no lock of its own for them.
@@ -16,6 +18,9 @@ public:
     // Opens the device in the given format and starts capturing into a ring
     // of format.framesInBuffer frames. Throws EAuException.
     virtual void Open(const std::string& device, const TCaptureFormat& format) = 0;
+
+    // Lets the capture run for the given time before the next Collect.
+    virtual void Wait(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
     // Moves what was captured since the last call, whole frames, at most
     // capacity bytes, to dest; returns the bytes moved. onOverrun, when set,

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 TDXAudioIn::TDXAudioIn()
     : m_devices(TAlsaCapture::ListDevices(MaxDevices)) {}
@@ -90,7 +89,7 @@ void TDXAudioIn::ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) {
         throw EAuException("Capture input is not open: BeginReading failed");
 
     if (m_unread == 0 && m_bytesLeft != 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(PollingInterval));
+        m_backend->Wait(std::chrono::milliseconds(PollingInterval));
         m_readPos = 0;
         m_unread = m_backend->Collect(m_block.get(), m_blockSize, OnOverrun);
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -203,6 +204,46 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     m_taken = 0;
 }
 
+void TPulseCapture::Wait(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    if (m_stream) {
+        // Nobody else needs the loop meanwhile: TDXAudioIn's own lock keeps
+        // every other call out until this read is done.
+        const LoopLock lock(m_loop.get());
+        // Until the stream is confirmed the loop must run: data that comes
+        // before the confirmation has been taken in would be dropped.
+        WaitFor(m_loop.get(), m_context.get(), AnswerTimeoutMicroseconds, [&] {
+            return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING ||
+                   !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get()));
+        });
+        std::this_thread::sleep_until(end);
+        return;
+    }
+    std::this_thread::sleep_until(end);
+}
+
+// Under the loop's lock: lets the loop take in everything the server sent
+// while it was held still. The server answers in order, so once it answers a
+// request made now, all it sent before has been taken in.
+void TPulseCapture::TakeInWhatArrived() {
+    pa_context* context = m_context.get();
+    pa_stream* stream = m_stream.get();
+    WaitFor(m_loop.get(), context, AnswerTimeoutMicroseconds, [&] {
+        return pa_stream_get_state(stream) != PA_STREAM_CREATING ||
+               !PA_CONTEXT_IS_GOOD(pa_context_get_state(context));
+    });
+    if (pa_stream_get_state(stream) != PA_STREAM_READY)
+        return;
+    auto wake = [](pa_stream*, int, void* loop) {
+        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+    };
+    const std::unique_ptr<pa_operation, decltype(&pa_operation_unref)> answer(
+        pa_stream_update_timing_info(stream, wake, m_loop.get()), pa_operation_unref);
+    if (answer)
+        WaitFor(m_loop.get(), context, AnswerTimeoutMicroseconds,
+                [&] { return pa_operation_get_state(answer.get()) != PA_OPERATION_RUNNING; });
+}
+
 std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
                                    const std::function<void()>& onOverrun) {
     if (!m_stream)
@@ -213,6 +254,7 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
         const LoopLock lock(m_loop.get());
         pa_context* context = m_context.get();
         pa_stream* stream = m_stream.get();
+        TakeInWhatArrived();
         if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
             Fail("the connection was lost", pa_context_errno(context));
         const pa_stream_state_t state = pa_stream_get_state(stream);

@@ -28,6 +28,10 @@ public:
     // a source name. Needs Connect first. Returns without waiting for the
     // server to confirm the stream: a refusal surfaces from Collect.
     void Open(const std::string& device, const TCaptureFormat& format) override;
+    // Holds the mainloop still while the capture runs: the server's data
+    // waits in the connection and is taken in at once by Collect, instead of
+    // waking the mainloop thread for every piece the server sends.
+    void Wait(std::chrono::milliseconds time) override;
     std::size_t Collect(std::uint8_t* dest, std::size_t capacity,
                         const std::function<void()>& onOverrun) override;
     void Close() noexcept override;
@@ -44,6 +48,7 @@ private:
     };
 
     static void Signal(void* loop);
+    void TakeInWhatArrived();
     void Disconnect() noexcept;
     std::string Server() const;
     [[noreturn]] void Fail(const std::string& what, int err) const;
