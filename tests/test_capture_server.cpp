@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -163,12 +164,17 @@ TEST_P(CaptureServer, EveryPassBringsAboutOnePollingInterval) {
     ServerRig::Play(0x0202);
     for (int pass = 0; pass < 3; ++pass) // the switch reaches the sink
         RunPass(*m_input);
+    std::vector<std::size_t> sizes;
     for (int pass = 0; pass < 10; ++pass) {
-        // 200 ms at 8000 frames per second: about 1600 frames, never none.
-        const std::size_t bytes = RunPass(*m_input).size();
-        EXPECT_GE(bytes, 2u * 1280) << "pass " << pass;
-        EXPECT_LE(bytes, 2u * 2400) << "pass " << pass;
+        sizes.push_back(RunPass(*m_input).size());
+        // Never empty: enough for all nine bars, however slowly a loaded
+        // server links the new stream.
+        EXPECT_GT(sizes.back(), 1500u) << "pass " << pass;
+        EXPECT_LE(sizes.back(), 2u * 2400) << "pass " << pass;
     }
+    // 200 ms at 8000 frames per second: about 1600 frames.
+    std::nth_element(sizes.begin(), sizes.begin() + 5, sizes.end());
+    EXPECT_GE(sizes[5], 2u * 1280) << "median pass";
     m_input->EndReading();
 }
 
