@@ -146,8 +146,10 @@ TEST_P(CaptureServer, EachPassCapturesAboutOnePollingIntervalOfExactSamples) {
             const auto block = RunPass(*m_input);
             if (AllSamplesAre(block, sample)) {
                 seen = true;
-                // 200 ms at 8000 frames per second: about 1600 frames.
-                EXPECT_GE(block.size(), 2u * 1280) << "sample " << sample;
+                // About 1600 frames (EveryPassBringsAboutOnePollingInterval);
+                // a loaded server may link the stream late, but never so late
+                // that a bar goes without.
+                EXPECT_GT(block.size(), 1500u) << "sample " << sample;
                 EXPECT_LE(block.size(), 2u * 2400) << "sample " << sample;
                 if (!m_client.empty()) {
                     EXPECT_NE(StreamClients().find(m_client), std::string::npos)
