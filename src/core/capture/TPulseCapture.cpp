@@ -204,21 +204,25 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     m_taken = 0;
 }
 
+bool TPulseCapture::AwaitAnswer() {
+    return WaitFor(m_loop.get(), m_context.get(), AnswerTimeoutMicroseconds, [&] {
+        return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING ||
+               !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get()));
+    });
+}
+
 void TPulseCapture::Wait(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
-    if (m_stream) {
-        // Nobody else needs the loop meanwhile: TDXAudioIn's own lock keeps
-        // every other call out until this read is done.
-        const LoopLock lock(m_loop.get());
-        // Until the stream is confirmed the loop must run: data that comes
-        // before the confirmation has been taken in would be dropped.
-        WaitFor(m_loop.get(), m_context.get(), AnswerTimeoutMicroseconds, [&] {
-            return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING ||
-                   !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get()));
-        });
+    if (!m_stream) {
         std::this_thread::sleep_until(end);
         return;
     }
+    // Nobody else needs the loop meanwhile: TDXAudioIn's own lock keeps
+    // every other call out until this read is done.
+    const LoopLock lock(m_loop.get());
+    // Until the stream is confirmed the loop must run: data that comes before
+    // the confirmation has been taken in would be dropped.
+    AwaitAnswer();
     std::this_thread::sleep_until(end);
 }
 
@@ -228,10 +232,7 @@ void TPulseCapture::Wait(std::chrono::milliseconds time) {
 void TPulseCapture::TakeInWhatArrived() {
     pa_context* context = m_context.get();
     pa_stream* stream = m_stream.get();
-    WaitFor(m_loop.get(), context, AnswerTimeoutMicroseconds, [&] {
-        return pa_stream_get_state(stream) != PA_STREAM_CREATING ||
-               !PA_CONTEXT_IS_GOOD(pa_context_get_state(context));
-    });
+    AwaitAnswer();
     if (pa_stream_get_state(stream) != PA_STREAM_READY)
         return;
     auto wake = [](pa_stream*, int, void* loop) {
@@ -307,10 +308,7 @@ void TPulseCapture::Close() noexcept {
         const LoopLock lock(m_loop.get());
         // A stream the server has not confirmed yet cannot be disconnected,
         // and unreferenced it would go on recording: wait for the answer.
-        confirmed = WaitFor(m_loop.get(), m_context.get(), AnswerTimeoutMicroseconds, [&] {
-            return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING ||
-                   !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get()));
-        });
+        confirmed = AwaitAnswer();
         m_stream.reset();
         m_taken = 0;
     }

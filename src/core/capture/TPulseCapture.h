@@ -47,7 +47,9 @@ private:
         void operator()(pa_stream* stream) const noexcept;
     };
 
-    static void Signal(void* loop);
+    // Under the loop's lock: waits (bounded) until the server has confirmed or
+    // refused the open stream, or the connection is gone; true unless time ran out.
+    bool AwaitAnswer();
     void TakeInWhatArrived();
     void Disconnect() noexcept;
     std::string Server() const;
