@@ -13,8 +13,6 @@ namespace {
 
 // The server sends what it captured at least every 20 ms, as the ALSA
 // backend's period: a 200 ms read then gets about all of its 1600 frames.
-// (A null sink's monitor posts smaller chunks still, each one a wakeup of
-// the mainloop thread while a stream is open.)
 constexpr pa_usec_t FragmentMicroseconds = 20000;
 
 // A server that accepts the socket but never answers must not hang Start.
@@ -35,71 +33,32 @@ pa_sample_format_t FormatFor(unsigned bitsPerSample) {
     }
 }
 
-// Holds the mainloop's lock for a scope; never taken on the mainloop's own
-// thread (none of our code runs there but the Wake callbacks).
-class LoopLock {
-public:
-    explicit LoopLock(pa_threaded_mainloop* loop)
-        : m_loop(loop) {
-        pa_threaded_mainloop_lock(m_loop);
+// Runs the loop until done() holds or the time is up, blocking in between;
+// returns done(). The bound keeps a server that accepts the socket but never
+// answers from hanging the caller.
+template <class Done> bool RunUntil(pa_mainloop* loop, pa_usec_t timeout, Done done) {
+    const pa_usec_t end = pa_rtclock_now() + timeout;
+    while (!done()) {
+        const pa_usec_t now = pa_rtclock_now();
+        if (now >= end)
+            return false;
+        if (pa_mainloop_prepare(loop, static_cast<int>(end - now)) < 0 ||
+            pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
+            return done();
     }
-    ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
-    LoopLock(const LoopLock&) = delete;
-    LoopLock& operator=(const LoopLock&) = delete;
-
-private:
-    pa_threaded_mainloop* m_loop;
-};
-
-// Callbacks only wake a waiting caller; they never call back into libpulse
-// in a way that needs the lock they already run under.
-void WakeOnContext(pa_context*, void* loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-}
-
-void WakeOnStream(pa_stream*, void* loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-}
-
-// Waits, under the loop's lock, until done() holds or the time is up;
-// returns done(). The timer exists only while waiting, so an idle
-// connection keeps no timers.
-template <class Done>
-bool WaitFor(pa_threaded_mainloop* loop, pa_context* context, pa_usec_t timeout, Done done) {
-    struct Deadline {
-        pa_threaded_mainloop* loop;
-        bool passed = false;
-    } deadline{loop};
-    auto expire = [](pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata) {
-        auto* d = static_cast<Deadline*>(userdata);
-        d->passed = true;
-        pa_threaded_mainloop_signal(d->loop, 0);
-    };
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
-    auto timeFree = [api](pa_time_event* e) { api->time_free(e); };
-    const std::unique_ptr<pa_time_event, decltype(timeFree)> timer(
-        pa_context_rttime_new(context, pa_rtclock_now() + timeout, expire, &deadline), timeFree);
-    while (!done() && !deadline.passed && timer)
-        pa_threaded_mainloop_wait(loop);
-    return done();
+    return true;
 }
 
 } // namespace
 
-void TPulseCapture::LoopFree::operator()(pa_threaded_mainloop* loop) const noexcept {
-    pa_threaded_mainloop_stop(loop);
-    pa_threaded_mainloop_free(loop);
-}
-
 void TPulseCapture::ContextEnd::operator()(pa_context* context) const noexcept {
-    pa_context_set_state_callback(context, nullptr, nullptr);
     pa_context_disconnect(context);
     pa_context_unref(context);
 }
 
+// Close ends a stream on the server; a stream dropped any other way was never
+// connected, or its connection goes with it.
 void TPulseCapture::StreamEnd::operator()(pa_stream* stream) const noexcept {
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
-    pa_stream_disconnect(stream);
     pa_stream_unref(stream);
 }
 
@@ -108,40 +67,33 @@ TPulseCapture::~TPulseCapture() {
 }
 
 void TPulseCapture::Disconnect() noexcept {
-    if (!m_loop)
-        return;
-    {
-        const LoopLock lock(m_loop.get());
-        m_stream.reset();
-        m_context.reset();
-    }
+    m_stream.reset();
+    m_context.reset();
     m_loop.reset();
     m_taken = 0;
 }
 
 bool TPulseCapture::Connect() noexcept {
     if (m_context) {
-        const LoopLock lock(m_loop.get());
+        // Takes in a hang-up that came while nobody ran the loop.
+        TakeInWhatArrived();
         if (pa_context_get_state(m_context.get()) == PA_CONTEXT_READY)
             return true;
     }
     // Never connected, or the server died or restarted: start afresh.
     Disconnect();
 
-    std::unique_ptr<pa_threaded_mainloop, LoopFree> loop(pa_threaded_mainloop_new());
+    std::unique_ptr<pa_mainloop, LoopFree> loop(pa_mainloop_new());
     if (!loop)
         return false;
-    const LoopLock lock(loop.get());
     std::unique_ptr<pa_context, ContextEnd> context(
-        pa_context_new(pa_threaded_mainloop_get_api(loop.get()), "tapbars"));
+        pa_context_new(pa_mainloop_get_api(loop.get()), "tapbars"));
     if (!context)
         return false;
-    pa_context_set_state_callback(context.get(), WakeOnContext, loop.get());
     // No autospawn: with no server running, fail at once and take ALSA.
-    if (pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop.get()) < 0)
+    if (pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
-    const bool ready = WaitFor(loop.get(), context.get(), AnswerTimeoutMicroseconds, [&] {
+    const bool ready = RunUntil(loop.get(), AnswerTimeoutMicroseconds, [&] {
         const pa_context_state_t state = pa_context_get_state(context.get());
         return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
     });
@@ -177,12 +129,10 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
         !pa_sample_spec_valid(&sampleSpec))
         Fail(what, PA_ERR_NOTSUPPORTED);
 
-    const LoopLock lock(m_loop.get());
     std::unique_ptr<pa_stream, StreamEnd> stream(
         pa_stream_new(m_context.get(), "tapbars capture", &sampleSpec, nullptr));
     if (!stream)
         Fail(what, pa_context_errno(m_context.get()));
-    pa_stream_set_state_callback(stream.get(), WakeOnStream, m_loop.get());
 
     constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
     pa_buffer_attr attr{};
@@ -202,10 +152,12 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     m_device = device;
     m_frameBytes = format.FrameBytes();
     m_taken = 0;
+    // The request goes out now, not at the next call.
+    TakeInWhatArrived();
 }
 
 bool TPulseCapture::AwaitAnswer() {
-    return WaitFor(m_loop.get(), m_context.get(), AnswerTimeoutMicroseconds, [&] {
+    return RunUntil(m_loop.get(), AnswerTimeoutMicroseconds, [&] {
         return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING ||
                !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get()));
     });
@@ -213,88 +165,66 @@ bool TPulseCapture::AwaitAnswer() {
 
 void TPulseCapture::Wait(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
-    if (!m_stream) {
-        std::this_thread::sleep_until(end);
-        return;
-    }
-    // Nobody else needs the loop meanwhile: TDXAudioIn's own lock keeps
-    // every other call out until this read is done.
-    const LoopLock lock(m_loop.get());
-    // Until the stream is confirmed the loop must run: data that comes before
-    // the confirmation has been taken in would be dropped.
-    AwaitAnswer();
+    // Data sent before the confirmation has been taken in would be dropped,
+    // so the loop runs until then; afterwards the data waits in the
+    // connection.
+    if (m_stream)
+        AwaitAnswer();
     std::this_thread::sleep_until(end);
 }
 
-// Under the loop's lock: lets the loop take in everything the server sent
-// while it was held still. The server answers in order, so once it answers a
-// request made now, all it sent before has been taken in.
 void TPulseCapture::TakeInWhatArrived() {
-    pa_context* context = m_context.get();
-    pa_stream* stream = m_stream.get();
-    AwaitAnswer();
-    if (pa_stream_get_state(stream) != PA_STREAM_READY)
-        return;
-    auto wake = [](pa_stream*, int, void* loop) {
-        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-    };
-    const std::unique_ptr<pa_operation, decltype(&pa_operation_unref)> answer(
-        pa_stream_update_timing_info(stream, wake, m_loop.get()), pa_operation_unref);
-    if (answer)
-        WaitFor(m_loop.get(), context, AnswerTimeoutMicroseconds,
-                [&] { return pa_operation_get_state(answer.get()) != PA_OPERATION_RUNNING; });
+    while (pa_mainloop_iterate(m_loop.get(), 0, nullptr) > 0) {
+    }
 }
 
 std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
                                    const std::function<void()>& onOverrun) {
     if (!m_stream)
         throw EAuException(Server() + ": no capture stream is open");
+    pa_context* context = m_context.get();
+    pa_stream* stream = m_stream.get();
     bool lost = false;
     std::size_t filled = 0;
-    {
-        const LoopLock lock(m_loop.get());
-        pa_context* context = m_context.get();
-        pa_stream* stream = m_stream.get();
-        TakeInWhatArrived();
-        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
-            Fail("the connection was lost", pa_context_errno(context));
-        const pa_stream_state_t state = pa_stream_get_state(stream);
-        if (state == PA_STREAM_CREATING)
-            return 0; // not confirmed yet: nothing captured
-        if (state != PA_STREAM_READY)
-            Fail("the capture stream from \"" + m_device + "\" was refused or ended",
-                 pa_context_errno(context));
+    AwaitAnswer();
+    TakeInWhatArrived();
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+        Fail("the connection was lost", pa_context_errno(context));
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_CREATING)
+        return 0; // not confirmed yet: nothing captured
+    if (state != PA_STREAM_READY)
+        Fail("the capture stream from \"" + m_device + "\" was refused or ended",
+             pa_context_errno(context));
 
-        const std::size_t room = capacity - capacity % m_frameBytes;
-        while (filled < room) {
-            const void* data = nullptr;
-            std::size_t bytes = 0;
-            if (pa_stream_peek(stream, &data, &bytes) < 0)
-                Fail("cannot read the captured data", pa_context_errno(context));
-            if (bytes == 0)
-                break;
-            if (!data) {
-                // A hole: frames lost on the way. Skipped, not zero-filled, so
-                // the block holds only captured bytes; the loss counts as an
-                // overrun.
-                lost = true;
-                pa_stream_drop(stream);
-                m_taken = 0;
-                continue;
-            }
-            // A fragment larger than the room left stays queued; the next
-            // Collect goes on from m_taken.
-            const std::size_t take = std::min(bytes - m_taken, room - filled);
-            std::memcpy(dest + filled, static_cast<const std::uint8_t*>(data) + m_taken, take);
-            filled += take;
-            m_taken += take;
-            if (m_taken == bytes) {
-                pa_stream_drop(stream);
-                m_taken = 0;
-            }
+    const std::size_t room = capacity - capacity % m_frameBytes;
+    while (filled < room) {
+        const void* data = nullptr;
+        std::size_t bytes = 0;
+        if (pa_stream_peek(stream, &data, &bytes) < 0)
+            Fail("cannot read the captured data", pa_context_errno(context));
+        if (bytes == 0)
+            break;
+        if (!data) {
+            // A hole: frames lost on the way. Skipped, not zero-filled, so
+            // the block holds only captured bytes; the loss counts as an
+            // overrun.
+            lost = true;
+            pa_stream_drop(stream);
+            m_taken = 0;
+            continue;
+        }
+        // A fragment larger than the room left stays queued; the next
+        // Collect goes on from m_taken.
+        const std::size_t take = std::min(bytes - m_taken, room - filled);
+        std::memcpy(dest + filled, static_cast<const std::uint8_t*>(data) + m_taken, take);
+        filled += take;
+        m_taken += take;
+        if (m_taken == bytes) {
+            pa_stream_drop(stream);
+            m_taken = 0;
         }
     }
-    // Outside the loop's lock: the handler is the caller's code.
     if (lost && onOverrun)
         onOverrun();
     return filled;
@@ -303,16 +233,17 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
 void TPulseCapture::Close() noexcept {
     if (!m_stream)
         return;
-    bool confirmed = false;
-    {
-        const LoopLock lock(m_loop.get());
-        // A stream the server has not confirmed yet cannot be disconnected,
-        // and unreferenced it would go on recording: wait for the answer.
-        confirmed = AwaitAnswer();
-        m_stream.reset();
-        m_taken = 0;
+    // A stream the server has not confirmed yet cannot be disconnected, and
+    // unreferenced it would go on recording: wait for the answer.
+    const bool answered = AwaitAnswer();
+    if (answered && pa_stream_get_state(m_stream.get()) == PA_STREAM_READY) {
+        pa_stream_disconnect(m_stream.get());
+        // Sent now; the server's reply is taken in whenever the loop runs next.
+        TakeInWhatArrived();
     }
+    m_stream.reset();
+    m_taken = 0;
     // No answer: dropping the connection ends the stream on the server too.
-    if (!confirmed)
+    if (!answered)
         Disconnect();
 }
