@@ -100,6 +100,13 @@ class CaptureServer : public ::testing::TestWithParam<Route> {
 protected:
     void SetUp() override {
         REQUIRE_SERVER_RIG();
+#if defined(__SANITIZE_THREAD__)
+        // ALSA's plugins run the server's client library on threads of their
+        // own, which ThreadSanitizer cannot see into; the input's own
+        // backends are covered by the other routes and the file PCM.
+        if (GetParam() != Route::Libpulse)
+            GTEST_SKIP() << "ALSA's sound-server plugins are not instrumented";
+#endif
         switch (GetParam()) {
         case Route::Libpulse:
             // Untouched environment: PULSE_SERVER is the rig's.
@@ -275,6 +282,30 @@ TEST(CaptureServerFaults, ServerKilledMidPassRaisesTheReasonAndARestartedServerC
     input.EndReading();
 }
 
+// Nothing runs the connection while the input is stopped: a server that went
+// away and came back meanwhile must be noticed at the next start, not make it
+// fail on the dead connection.
+TEST(CaptureServerFaults, ServerRestartedWhileStoppedIsReconnectedAtTheNextStart) {
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x1111);
+    TDXAudioIn input;
+    Configure(input, 65536, 200);
+    RunPass(input);
+    input.EndReading();
+
+    ASSERT_TRUE(ServerRig::KillServer());
+    ASSERT_TRUE(ServerRig::RelaunchServer());
+    ServerRig::Play(0x4444);
+    std::vector<std::uint8_t> block;
+    EXPECT_EQ(MessageOf([&] { block = RunPass(input); }), "(nothing thrown)");
+    for (int attempt = 0; attempt < 25 && !AllSamplesAre(block, 0x4444); ++attempt)
+        block = RunPass(input);
+    EXPECT_TRUE(AllSamplesAre(block, 0x4444)) << "no capture after the server came back";
+    EXPECT_NE(StreamClients().find("\"tapbars\""), std::string::npos)
+        << "not reconnected through libpulse: " << StreamClients();
+    input.EndReading();
+}
+
 TEST(CaptureServerFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
     REQUIRE_SERVER_RIG();
     ServerRig::Play(0x0505);
@@ -307,9 +338,12 @@ TEST(StressServer, RandomStartStopCyclesLeaveNoStreamThreadOrFileBehind) {
     TDXAudioIn input;
     Configure(input, 1024, 2);
     HandoffBars bars;
-    // The connection, and its thread, live as long as the input.
+    // The connection lives as long as the input. A sanitizer's runtime may
+    // start a helper thread at the first thread creation: let it, before
+    // counting.
     RunPass(input);
     input.EndReading();
+    std::thread([] {}).join();
     const int threadsBefore = ProcessProbe::Threads();
     const int filesBefore = ProcessProbe::OpenFiles();
 
