@@ -96,6 +96,18 @@ std::string RigDir() {
     return std::getenv("TAPBARS_RIG_DIR");
 }
 
+// After the server came back: within a few passes (PipeWire may link a new
+// stream late) the input captures the new pattern, through libpulse again
+// rather than ALSA's fallback. Starts from the block of a pass already run.
+void ExpectCapturesAgain(TDXAudioIn& input, std::int16_t sample,
+                         std::vector<std::uint8_t> block = {}) {
+    for (int attempt = 0; attempt < 25 && !AllSamplesAre(block, sample); ++attempt)
+        block = RunPass(input);
+    EXPECT_TRUE(AllSamplesAre(block, sample)) << "no capture after the server came back";
+    EXPECT_NE(StreamClients().find("\"tapbars\""), std::string::npos)
+        << "not reconnected through libpulse: " << StreamClients();
+}
+
 class CaptureServer : public ::testing::TestWithParam<Route> {
 protected:
     void SetUp() override {
@@ -273,12 +285,7 @@ TEST(CaptureServerFaults, ServerKilledMidPassRaisesTheReasonAndARestartedServerC
 
     ASSERT_TRUE(ServerRig::RelaunchServer());
     ServerRig::Play(0x2222);
-    bool seen = false;
-    for (int attempt = 0; attempt < 25 && !seen; ++attempt)
-        seen = AllSamplesAre(RunPass(input), 0x2222);
-    EXPECT_TRUE(seen) << "no capture after the server came back";
-    EXPECT_NE(StreamClients().find("\"tapbars\""), std::string::npos)
-        << "not reconnected through libpulse: " << StreamClients();
+    ExpectCapturesAgain(input, 0x2222);
     input.EndReading();
 }
 
@@ -298,11 +305,7 @@ TEST(CaptureServerFaults, ServerRestartedWhileStoppedIsReconnectedAtTheNextStart
     ServerRig::Play(0x4444);
     std::vector<std::uint8_t> block;
     EXPECT_EQ(MessageOf([&] { block = RunPass(input); }), "(nothing thrown)");
-    for (int attempt = 0; attempt < 25 && !AllSamplesAre(block, 0x4444); ++attempt)
-        block = RunPass(input);
-    EXPECT_TRUE(AllSamplesAre(block, 0x4444)) << "no capture after the server came back";
-    EXPECT_NE(StreamClients().find("\"tapbars\""), std::string::npos)
-        << "not reconnected through libpulse: " << StreamClients();
+    ExpectCapturesAgain(input, 0x4444, block);
     input.EndReading();
 }
 
