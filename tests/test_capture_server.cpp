@@ -6,6 +6,7 @@
 #include "ProcessProbe.h"
 #include "Samples.h"
 #include "ServerRig.h"
+#include "WorkerCycles.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
 #include "capture/TPulseCapture.h"
@@ -351,43 +352,24 @@ TEST(StressServer, RandomStartStopCyclesLeaveNoStreamThreadOrFileBehind) {
     const int filesBefore = ProcessProbe::OpenFiles();
 
     std::mt19937 random(20261216);
-    TThread::Ptr<TMyThread> worker;
-    int started = 0;
-    auto stop = [&] {
-        if (worker)
-            worker->Terminate();
-        input.EndReading();
-    };
-    auto account = [&] {
+    WorkerCycles cycles(input, bars.Show(), [](std::exception_ptr failure) {
         // The one failure a stop may cause: the read finds the capture closed.
-        if (worker && worker->Finished() && worker->FatalException()) {
-            const std::string message =
-                MessageOf([&] { std::rethrow_exception(worker->FatalException()); });
-            EXPECT_NE(message.find("not reading"), std::string::npos) << message;
-        }
-    };
+        const std::string message = MessageOf([&] { std::rethrow_exception(failure); });
+        EXPECT_NE(message.find("not reading"), std::string::npos) << message;
+    });
     for (int cycle = 0; cycle < 300; ++cycle) {
-        if (random() % 2 == 0) {
-            if (!worker || worker->Finished()) {
-                account();
-                worker = TThread::Create<TMyThread>(input, bars.Show());
-                ++started;
-            }
-        } else {
-            stop();
-        }
+        if (random() % 2 == 0)
+            cycles.Start();
+        else
+            cycles.Stop();
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
     }
-    stop();
-    if (worker)
-        worker->WaitFor();
-    account();
-    worker.reset();
+    cycles.Finish();
 
     EXPECT_TRUE(ProcessProbe::InputClosed(input));
     EXPECT_TRUE(NoStreamWithinASecond()) << "a stream records after the last stop";
     EXPECT_EQ(ProcessProbe::Threads(), threadsBefore) << "a thread outlived its worker";
     EXPECT_EQ(ProcessProbe::OpenFiles(), filesBefore) << "a descriptor leaked";
-    EXPECT_GT(started, 50);
-    ProcessProbe::Report("workers_started", started);
+    EXPECT_GT(cycles.Started(), 50);
+    ProcessProbe::Report("workers_started", cycles.Started());
 }

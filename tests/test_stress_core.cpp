@@ -4,6 +4,7 @@
 #include "FakeBars.h"
 #include "ProcessProbe.h"
 #include "Samples.h"
+#include "WorkerCycles.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
 
@@ -29,61 +30,44 @@ TEST(StressCore, ThousandRandomStartStopCycles) {
     const int threadsBefore = ProcessProbe::Threads();
     const int filesBefore = ProcessProbe::OpenFiles();
     std::mt19937 random(20261215);
-    TThread::Ptr<TMyThread> worker;
-    int started = 0;
     int endedByFailure = 0;
-    auto stop = [&] {
-        if (worker)
-            worker->Terminate();
-        input.EndReading();
-    };
-    auto account = [&] {
-        if (worker && worker->Finished() && worker->FatalException()) {
-            // The one failure a stop may cause: the read finds the capture
-            // closed between this pass's BeginReading and ReadChunk.
-            ++endedByFailure;
-            EXPECT_THROW(std::rethrow_exception(worker->FatalException()), EAuException);
-        }
-    };
+    WorkerCycles cycles(input, bars.Show(), [&](std::exception_ptr failure) {
+        // The one failure a stop may cause: the read finds the capture
+        // closed between this pass's BeginReading and ReadChunk.
+        ++endedByFailure;
+        EXPECT_THROW(std::rethrow_exception(failure), EAuException);
+    });
     long rssAtCycle100 = 0;
     for (int cycle = 0; cycle < 1000; ++cycle) {
         if (cycle == 100)
             rssAtCycle100 = ProcessProbe::ResidentKiB();
         switch (random() % 4) {
         case 0:
-        case 1: // Start, as the window does: one worker at a time
-            if (!worker || worker->Finished()) {
-                account();
-                worker = TThread::Create<TMyThread>(input, bars.Show());
-                ++started;
-            }
+        case 1:
+            cycles.Start();
             break;
         case 2:
-            stop();
+            cycles.Stop();
             break;
         case 3:
-            stop();
-            stop();
+            cycles.Stop();
+            cycles.Stop();
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
     }
-    stop();
-    if (worker)
-        worker->WaitFor();
-    account();
-    worker.reset();
+    cycles.Finish();
 
     EXPECT_TRUE(ProcessProbe::InputClosed(input));
     EXPECT_EQ(ProcessProbe::Threads(), threadsBefore) << "a thread outlived its worker";
     EXPECT_EQ(ProcessProbe::OpenFiles(), filesBefore) << "a capture handle leaked";
-    EXPECT_GT(started, 100);
+    EXPECT_GT(cycles.Started(), 100);
     const long rssGrowth = ProcessProbe::ResidentKiB() - rssAtCycle100;
     ProcessProbe::Report("rss_growth_kib_cycles_100_to_1000", rssGrowth);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // Sanitizers hold freed memory back; without them the run stays flat.
     EXPECT_LT(rssGrowth, 1024) << "memory grows with every start and stop";
 #endif
-    ProcessProbe::Report("workers_started", started);
+    ProcessProbe::Report("workers_started", cycles.Started());
     ProcessProbe::Report("workers_ended_by_failure", endedByFailure);
 }
