@@ -4,12 +4,24 @@
 
 TAPBARS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libasound2-dev libasound2-plugins
-    fonts-dejavu-core)
-TEST_PACKAGES=(libgtest-dev)
+# Every package a script needs, by what needs it. The names hold on Debian 12
+# and 13 alike; a name that differs between them goes through by_release.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libasound2-dev libpulse-dev
+    libasound2-plugins fonts-dejavu-core)
+# The rig's process helpers use ps (procps).
+TEST_PACKAGES=(libgtest-dev procps)
 # What each rig runs; pactl and pacat (pulseaudio-utils) talk to either.
 PIPEWIRE_PACKAGES=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
 PULSEAUDIO_PACKAGES=(pulseaudio pulseaudio-utils)
+# script/test-desktop: entry and metainfo checks, the .deb (CPack needs file),
+# X11 with AT-SPI, headless Weston.
+DESKTOP_PACKAGES=(desktop-file-utils appstream dpkg-dev file xvfb x11-utils xdotool dbus-daemon
+    at-spi2-core gir1.2-atspi-2.0 python3-gi weston qt6-wayland)
+# script/bench, beside the build and test packages (pavumeter is optional).
+BENCH_PACKAGES=(xvfb x11-utils xdotool alsa-utils libx11-dev libxdamage-dev)
+SCREENSHOT_PACKAGES=(xvfb x11-utils xdotool imagemagick)
+# script/test-fresh, on the machine that runs it.
+FRESH_HOST_PACKAGES=(debootstrap)
 
 # ---- Packages ---------------------------------------------------------------
 
@@ -273,6 +285,10 @@ pulse.properties = {
     vm.overrides = { }
 }
 EOF
+        rig_wireplumber_config "$rig/config/wireplumber" || {
+            rig_stop
+            return 1
+        }
     else
         unset TAPBARS_PIPEWIRE_ALSA_PLUGIN
     fi
@@ -281,6 +297,32 @@ EOF
         rig_stop
         return 1
     }
+}
+
+# rig_wireplumber_config DIR: the rig's own WirePlumber settings. A rig needs
+# neither Bluetooth nor logind, and WirePlumber exits where it cannot watch
+# logind's seats (a container has no /run/systemd). WirePlumber 0.5 replaced
+# the Lua configuration of 0.4: write the one the installed version reads.
+rig_wireplumber_config() {
+    local dir=$1 version
+    version=$(dpkg-query -W -f='${Version}' wireplumber) || return 1
+    if dpkg --compare-versions "$version" lt 0.5; then
+        # Read between 50-bluez-config.lua (enabled = true) and 90-enable-all.lua.
+        mkdir -p "$dir/bluetooth.lua.d"
+        echo 'bluez_monitor.enabled = false' >"$dir/bluetooth.lua.d/51-tapbars.lua"
+    else
+        mkdir -p "$dir/wireplumber.conf.d"
+        cat >"$dir/wireplumber.conf.d/tapbars.conf" <<'EOF'
+wireplumber.profiles = {
+    main = {
+        support.logind = disabled
+        monitor.bluez.seat-monitoring = disabled
+        monitor.bluez = disabled
+        monitor.bluez-midi = disabled
+    }
+}
+EOF
+    fi
 }
 
 # rig_service NAME COMMAND...: starts a part of the rig, with the rig's own
@@ -397,7 +439,8 @@ pipewire_alsa_plugin() {
         [ -n "$path" ] && echo "$path" && return 0
     fi
     local version
-    version=$(dpkg-query -W -f='${Version}' libpipewire-0.3-0) || return 1
+    # pipewire-bin comes from the same source, under one name on every release.
+    version=$(dpkg-query -W -f='${Version}' pipewire-bin) || return 1
     local cache=$TAPBARS_ROOT/build/cache/pipewire-alsa-$version
     path=$(find "$cache" -name "$name" 2>/dev/null | head -n 1)
     if [ -z "$path" ]; then
