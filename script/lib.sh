@@ -144,10 +144,7 @@ build_preset() {
 
 # preset_dir PRESET: its build folder.
 preset_dir() {
-    case $1 in
-    default) echo "$TAPBARS_ROOT/build/test" ;;
-    *) echo "$TAPBARS_ROOT/build/$1" ;;
-    esac
+    echo "$TAPBARS_ROOT/build/$1"
 }
 
 # feeder_path BUILD_DIR: the rig's pattern feeder in a build.
