@@ -15,7 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <random>
@@ -313,7 +313,9 @@ TEST(CaptureServerFaults, ServerRestartedWhileStoppedIsReconnectedAtTheNextStart
 TEST(CaptureServerFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
     REQUIRE_SERVER_RIG();
     ServerRig::Play(0x0505);
-    // A 32 ms ring polled every 200 ms overflows on every pass.
+    // A 32 ms ring polled every 200 ms overflows on every pass. The frames it
+    // cannot hold are dropped without leaving a hole in the server's data, and
+    // the libpulse route reports only holes: no overrun is heard of.
     TDXAudioIn input;
     Configure(input, 256, 200);
     int overruns = 0;
@@ -329,9 +331,8 @@ TEST(CaptureServerFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
         largest = std::max(largest, bytes);
     }
     EXPECT_GT(largest, 0u) << "capture stopped";
+    EXPECT_EQ(overruns, 0) << "reported an overrun with no hole in the server's data";
     input.EndReading();
-    std::printf("figure overruns_reported = %d\n", overruns);
-    std::printf("figure largest_read = %u\n", largest);
 }
 
 // Start/stop races over the libpulse backend: streams closed at random

@@ -8,8 +8,11 @@
 
 class TForm;
 
-// The application object: owns the main window, runs the message loop and
-// shows any exception that leaves an event handler in the standard error box.
+// The application object: owns the main window and runs the message loop.
+// An exception that leaves a handler run through Dispatch, as every button's
+// click handler is, is shown in the standard error box. Qt does not recover
+// from an exception that crosses its event loop: other handlers catch their
+// own.
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);

@@ -15,6 +15,8 @@ enum TiDirection { idUp };
 // is queued there. Range settings belong to the widget's thread and are set
 // before other threads use the bar.
 class TiLedBar : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TiLedBar(QWidget* parent);
 

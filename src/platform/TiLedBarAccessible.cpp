@@ -8,16 +8,17 @@ TiLedBarAccessible::TiLedBarAccessible(TiLedBar* bar)
     : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
 
 void TiLedBarAccessible::Install() {
-    // Installed after QApplication's own factory, so asked first: TiLedBar
-    // has no meta-object of its own and would otherwise pass for a plain
-    // QWidget.
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(&TiLedBarAccessible::Factory); });
 }
 
-QAccessibleInterface* TiLedBarAccessible::Factory(const QString& /*className*/, QObject* object) {
-    auto* bar = dynamic_cast<TiLedBar*>(object);
-    return bar ? new TiLedBarAccessible(bar) : nullptr;
+// Qt asks with each class name of the object's meta-object chain, most
+// derived first: "TiLedBar" comes before "QWidget", whatever the factories'
+// order, and any other name costs one string comparison.
+QAccessibleInterface* TiLedBarAccessible::Factory(const QString& className, QObject* object) {
+    if (className != QLatin1StringView(TiLedBar::staticMetaObject.className()))
+        return nullptr;
+    return new TiLedBarAccessible(static_cast<TiLedBar*>(object));
 }
 
 TiLedBar* TiLedBarAccessible::Bar() const {

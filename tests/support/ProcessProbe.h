@@ -80,7 +80,7 @@ private:
     pthread_attr_t m_saved;
 };
 
-// Prints a figure of the run, for docs/reliability.md (ctest -V shows it).
+// Prints a figure of the run as "figure name = value"; ctest -V shows it.
 inline void Report(const char* name, long value) {
     std::printf("figure %s = %ld\n", name, value);
 }

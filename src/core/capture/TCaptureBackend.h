@@ -23,8 +23,12 @@ public:
     virtual void Wait(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
     // Moves what was captured since the last call, whole frames, at most
-    // capacity bytes, to dest; returns the bytes moved. onOverrun, when set,
-    // hears of captured frames that were lost. Throws EAuException.
+    // capacity bytes, to dest; returns the bytes moved. Throws EAuException.
+    // onOverrun, when set, hears of the losses a backend can see:
+    // TAlsaCapture's of a ring that overran (what it held is gone, capture
+    // restarts), TPulseCapture's of a hole in the server's data (skipped).
+    // A libpulse stream whose buffer is full drops frames without a hole,
+    // and that goes unreported.
     virtual std::size_t Collect(std::uint8_t* dest, std::size_t capacity,
                                 const std::function<void()>& onOverrun) = 0;
 

@@ -1,0 +1,21 @@
+#!/bin/bash
+# doc_test_names.sh DOC CTEST BUILD_DIR: every test that DOC names by its
+# ctest name (`test_….Suite.Case`, or `…/*` for all parameters) exists in
+# the build, so a renamed or removed test cannot leave the document behind.
+set -eu
+doc=$1 ctest=$2 build=$3
+names=$("$ctest" --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: \([^ ]*\).*/\1/p')
+[ -n "$names" ] || { echo "no tests listed in $build" >&2; exit 1; }
+cited=$(grep -o '`test_[A-Za-z0-9_]*\.[^`]*`' "$doc" | tr -d '`' | sort -u)
+[ -n "$cited" ] || { echo "$doc names no test" >&2; exit 1; }
+missing=0
+while read -r name; do
+    if [[ $name == */\* ]]; then
+        [[ $'\n'$names == *$'\n'"${name%\*}"* ]] && continue
+    else
+        [[ $'\n'$names$'\n' == *$'\n'"$name"$'\n'* ]] && continue
+    fi
+    echo "$doc names $name, which this build does not have" >&2
+    missing=1
+done <<<"$cited"
+exit "$missing"
