@@ -268,7 +268,9 @@ rig_start() {
             return 1
         }
         # One graph rate, the capture's own: no resampling, samples pass
-        # bit-exact. No VM-only quantum floor either.
+        # bit-exact. No VM-only quantum floor either (1024 samples, 128 ms
+        # at 8000 Hz): PipeWire 0.3 sets it in vm.overrides, 1.x in a rule
+        # that a later rule of ours undoes (drop-ins append to arrays).
         mkdir -p "$rig/config/pipewire/pipewire.conf.d" "$rig/config/pipewire/pipewire-pulse.conf.d"
         cat >"$rig/config/pipewire/pipewire.conf.d/tapbars.conf" <<'EOF'
 context.properties = {
@@ -276,11 +278,21 @@ context.properties = {
     default.clock.allowed-rates = [ 8000 ]
     vm.overrides = { }
 }
+context.properties.rules = [
+    {   matches = [ { cpu.vm.name = !null } ]
+        actions = { update-props = { default.clock.min-quantum = 32 } }
+    }
+]
 EOF
         cat >"$rig/config/pipewire/pipewire-pulse.conf.d/tapbars.conf" <<'EOF'
 pulse.properties = {
     vm.overrides = { }
 }
+pulse.properties.rules = [
+    {   matches = [ { cpu.vm.name = !null } ]
+        actions = { update-props = { pulse.min.quantum = 128/48000 } }
+    }
+]
 EOF
         rig_wireplumber_config "$rig/config/wireplumber" || {
             rig_stop
