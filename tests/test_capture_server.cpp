@@ -3,10 +3,11 @@
 #include "AlsaTestConfig.h"
 #include "CaptureCalls.h"
 #include "FakeBars.h"
+#include "PostedCalls.h"
 #include "ProcessProbe.h"
 #include "Samples.h"
 #include "ServerRig.h"
-#include "WorkerCycles.h"
+#include "WorkerControl.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
 #include "capture/TPulseCapture.h"
@@ -237,7 +238,7 @@ TEST(CaptureServerErrors, StreamTheServerRefusesRaisesItsReasonAndLeavesNothingO
     // The backend itself: the input only ever asks for the default source.
     for (const char* source : {"no-such-source", "tapnull" /* the sink, not its monitor */}) {
         TPulseCapture capture;
-        ASSERT_TRUE(capture.Connect());
+        ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
         capture.Open(source, {8000, 16, 1, 65536});
         std::uint8_t block[4096];
         std::string message;
@@ -352,24 +353,28 @@ TEST(StressServer, RandomStartStopCyclesLeaveNoStreamThreadOrFileBehind) {
     const int filesBefore = ProcessProbe::OpenFiles();
 
     std::mt19937 random(20261216);
-    WorkerCycles cycles(input, bars.Show(), [](std::exception_ptr failure) {
-        // The one failure a stop may cause: the read finds the capture closed.
-        const std::string message = MessageOf([&] { std::rethrow_exception(failure); });
-        EXPECT_NE(message.find("not reading"), std::string::npos) << message;
-    });
+    PostedCalls posted;
+    TThread::Ptr<TMyThread> worker;
+    // A failure that "stop" caused is no news; nothing else may fail.
+    WorkerControl control(worker, input, input.BlockBytes(), bars.Show(), posted.Post(),
+                          [](std::exception_ptr failure) {
+                              ADD_FAILURE() << MessageOf([&] { std::rethrow_exception(failure); });
+                          });
     for (int cycle = 0; cycle < 300; ++cycle) {
         if (random() % 2 == 0)
-            cycles.Start();
+            control.Start();
         else
-            cycles.Stop();
+            control.Stop();
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        posted.Run();
     }
-    cycles.Finish();
+    control.Close();
+    posted.Run();
 
     EXPECT_TRUE(ProcessProbe::InputClosed(input));
     EXPECT_TRUE(NoStreamWithinASecond()) << "a stream records after the last stop";
     EXPECT_EQ(ProcessProbe::Threads(), threadsBefore) << "a thread outlived its worker";
     EXPECT_EQ(ProcessProbe::OpenFiles(), filesBefore) << "a descriptor leaked";
-    EXPECT_GT(cycles.Started(), 50);
-    ProcessProbe::Report("workers_started", cycles.Started());
+    EXPECT_GT(control.Started(), 50u);
+    ProcessProbe::Report("workers_started", control.Started());
 }
