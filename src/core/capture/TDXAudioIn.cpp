@@ -1,3 +1,5 @@
+// The capture input component that the window owns and the worker reads:
+// settings, one lock per operation, and the block buffer.
 #include "TDXAudioIn.h"
 
 #include "EAuException.h"

@@ -1,3 +1,5 @@
+// Capture straight from a PulseAudio-protocol sound server, for TDXAudioIn's
+// "default": one kept connection, a record stream per pass, bounded waits.
 #include "TPulseCapture.h"
 
 #include "EAuException.h"
