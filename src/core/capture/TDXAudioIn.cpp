@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <chrono>
 
+// A read may wait a little past its polling interval for a stream's answer.
+static_assert(TPulseCapture::AnswerGrace < TDXAudioIn::LockSlack);
+
 TDXAudioIn::TDXAudioIn()
     : m_devices(TAlsaCapture::ListDevices(MaxDevices)) {}
 
