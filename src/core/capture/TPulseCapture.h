@@ -10,8 +10,9 @@
 
 // Capture straight from a PulseAudio-protocol sound server (PulseAudio, or
 // PipeWire's pipewire-pulse). One connection is kept from the first Connect
-// until the object goes or the server stops answering; every Open makes a
-// new record stream on it, every Close ends that stream on the server.
+// until the object goes, the server hangs up, or Close drops it to end a
+// stream the server has not confirmed; every Open makes a new record stream
+// on it, every Close ends that stream on the server.
 //
 // The connection's mainloop has no thread of its own: the caller's thread
 // runs it inside each call, and TDXAudioIn's lock keeps calls from two
@@ -19,16 +20,17 @@
 // the connection until Collect takes it in at once, and a stopped capture
 // wakes nobody.
 //
-// No call waits for the server beyond the time it is given: a server that
-// takes the socket but does not answer (stopped, deadlocked, swapped out)
-// costs each call at most that, and Collect raises once it has gone
-// unanswered for NoAnswerLimit in all.
+// No call waits for the server beyond the time it is given (and
+// AnswerGrace): a server that takes the socket but does not answer
+// (stopped, deadlocked, swapped out) costs each call at most that, and
+// Collect raises once it has gone unanswered for NoAnswerLimit in all.
 class TPulseCapture : public TCaptureBackend {
 public:
     using Clock = std::chrono::steady_clock;
 
     // Waiting for the server's answer longer than this, summed over the
-    // calls that waited, ends the capture with an error.
+    // calls that waited in vain since a stream was last answered, ends the
+    // capture with an error.
     static constexpr std::chrono::milliseconds NoAnswerLimit{3000};
     // How much longer than its given time a call may run the loop for an
     // answer on its way, so that a short time does not abandon every stream.
@@ -42,9 +44,9 @@ public:
 
     // True when a sound server is there: the kept connection is up, or one
     // is made or under way after time (plus AnswerGrace) at most; a server
-    // that took the socket but has not answered yet counts. False at once
-    // when none is (no socket, connection refused); then no connection is
-    // kept.
+    // that took the socket but has not answered yet counts. False when none
+    // is (no socket, connection refused), at once on a local socket; then
+    // no connection is kept.
     bool Connect(std::chrono::milliseconds time) noexcept;
 
     // "default" records from the server's default source; any other name is
