@@ -271,7 +271,11 @@ TEST(CaptureServerFaults, ServerKilledMidPassRaisesTheReasonAndARestartedServerC
     REQUIRE_SERVER_RIG();
     ServerRig::Play(0x3333);
     TDXAudioIn input;
-    Configure(input, 65536, 200);
+    // A long read, so that the kill (a shell, several processes) lands in it
+    // even on a loaded machine: a read waits for a stream's confirmation only
+    // that long, so a kill between the request and the confirmation must come
+    // within the read too.
+    Configure(input, 65536, 1000);
     RunPass(input);
 
     // Killed while the read waits out its polling interval.
