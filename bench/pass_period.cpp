@@ -94,7 +94,8 @@ int main(int argc, char* argv[]) {
     // painting the bars it sets, as it would.
     TimedInput t(*Form1->DXAudioIn1, passes);
     auto worker = TThread::Create<TMyThread>(
-        t, [](std::size_t bar, double position) { Form1->Bars[bar]->SetPosition(position); },
+        t, Form1->DXAudioIn1->BlockBytes(),
+        [](std::size_t bar, double position) { Form1->Bars[bar]->SetPosition(position); },
         [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
     t.worker = worker.get();
     QApplication::exec();

@@ -423,6 +423,19 @@ rig_kill() {
     done
 }
 
+# rig_hang / rig_resume: stops (SIGSTOP) and continues the process that
+# answers the PulseAudio protocol (pulseaudio, or pipewire-pulse): a server
+# that still takes connections but answers nothing.
+rig_hang() {
+    kill -STOP "$(rig_pid "$(rig_pulse_server)")"
+}
+rig_resume() {
+    kill -CONT "$(rig_pid "$(rig_pulse_server)")"
+}
+rig_pulse_server() {
+    if [ "$TAPBARS_SOUND_SERVER" = pipewire ]; then echo pipewire-pulse; else echo pulseaudio; fi
+}
+
 # rig_stop: ends everything the rig started and removes its folder; gives
 # back the variables it changed. Safe to call twice.
 rig_stop() {

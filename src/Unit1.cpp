@@ -1,3 +1,5 @@
+// The main window: its stored description, applied when it is created, and
+// the start and stop handlers, which hand the worker to WorkerControl.
 #include "Unit1.h"
 
 #include "TApplication.h"
@@ -128,61 +130,27 @@ TForm1::TForm1() {
     });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    m_workers = std::make_unique<WorkerControl>(
+        WorkerThread, *DXAudioIn1, DXAudioIn1->BlockBytes(),
+        [this](std::size_t bar, double position) { Bars[bar]->SetPosition(position); },
+        // Dropped unrun if the window goes first.
+        [this](std::function<void()> call) {
+            QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+        },
+        [](std::exception_ptr error) { TApplication::Instance()->HandleException(error); });
 }
 
 TForm1::~TForm1() {
     // A running worker uses this window's capture input and bars: stop it and
     // let its last pass end before they go.
-    if (WorkerThread) {
-        WorkerThread->Terminate();
-        DXAudioIn1->EndReading();
-        WorkerThread->WaitFor();
-        WorkerThread.reset();
-    }
+    m_workers->Close();
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
-    if (WorkerThread && !WorkerThread->Finished()) {
-        // One worker at a time, so the running one stays within Stop's reach;
-        // a stopped one is only finishing its pass: start when it has.
-        if (WorkerThread->Terminated())
-            m_startPending = true;
-        return;
-    }
-    StartWorker();
+    m_workers->Start();
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
-    m_startPending = false;
-    if (WorkerThread)
-        WorkerThread->Terminate();
-    DXAudioIn1->EndReading();
-}
-
-void TForm1::StartWorker() {
-    const unsigned serial = m_workerSerial + 1;
-    WorkerThread = TThread::Create<TMyThread>(
-        *DXAudioIn1, [this](std::size_t bar, double position) { Bars[bar]->SetPosition(position); },
-        [this, serial] {
-            // Dropped unrun if the window goes first.
-            QMetaObject::invokeMethod(
-                this, [this, serial] { WorkerEnded(serial); }, Qt::QueuedConnection);
-        });
-    m_workerSerial = serial;
-}
-
-void TForm1::WorkerEnded(unsigned serial) {
-    if (serial != m_workerSerial)
-        return; // a later start has replaced it already
-    if (m_startPending) {
-        m_startPending = false;
-        TApplication::Dispatch([this] { StartWorker(); });
-        return;
-    }
-    // Stop's own EndReading can fail a read: only a failure nobody asked for
-    // is news to the user.
-    if (!WorkerThread->Terminated()) {
-        if (std::exception_ptr error = WorkerThread->FatalException())
-            TApplication::Dispatch([&error] { std::rethrow_exception(error); });
-    }
+    m_workers->Stop();
 }

@@ -4,6 +4,7 @@
 #include "TForm.h"
 #include "TiLedBar.h"
 #include "Unit2.h"
+#include "WorkerControl.h"
 #include "capture/TDXAudioIn.h"
 
 #include <QObject>
@@ -37,12 +38,8 @@ public:
     void Button2Click(QObject* Sender);
 
 private:
-    void StartWorker();
-    // Window's thread, queued by a worker that has ended.
-    void WorkerEnded(unsigned serial);
-
-    unsigned m_workerSerial = 0; // of the worker WorkerThread names
-    bool m_startPending = false; // "start" while the stopped worker finishes its pass
+    // The start and stop rules over WorkerThread; made with the components.
+    std::unique_ptr<WorkerControl> m_workers;
 };
 
 // The main window, set while it exists.

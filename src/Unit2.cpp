@@ -1,3 +1,5 @@
+// The worker's pass loop and taps, run on the worker's own thread for the
+// window (Unit1) and for the Qt-free tests.
 #include "Unit2.h"
 
 namespace {
@@ -18,9 +20,11 @@ private:
 
 } // namespace
 
-TMyThread::TMyThread(TAuInput& input, TShowPosition showPosition, TNotify onTerminate)
+TMyThread::TMyThread(TAuInput& input, std::uint32_t wantedBytes, TShowPosition showPosition,
+                     TNotify onTerminate)
     : TThread(std::move(onTerminate))
     , m_input(input)
+    , m_wantedBytes(wantedBytes)
     , m_showPosition(std::move(showPosition)) {}
 
 void TMyThread::ApplyTaps(const std::uint8_t* block, std::int32_t count,
@@ -37,7 +41,7 @@ void TMyThread::Execute() {
         m_input.EndReading();
         m_input.BeginReading();
         std::uint8_t* block = nullptr;
-        std::uint32_t bytes = WantedBytes;
+        std::uint32_t bytes = m_wantedBytes;
         m_input.ReadChunk(block, bytes);
         ApplyTaps(block, static_cast<std::int32_t>(bytes), m_showPosition);
     }

@@ -30,12 +30,12 @@ public:
                                               {1400, 7},
                                               {1500, 8}}};
 
-    // Asked for on every read: the whole block buffer (2 bytes x 65536 frames),
-    // so one short read never lowers what later passes may reach.
-    static constexpr std::uint32_t WantedBytes = 2 * 65536;
-
     // input and showPosition must outlive the thread; onTerminate as TThread's.
-    TMyThread(TAuInput& input, TShowPosition showPosition, TNotify onTerminate = {});
+    // wantedBytes is asked for on every read, the same each time, so one
+    // short read never lowers what later passes may reach: the input's whole
+    // block buffer.
+    TMyThread(TAuInput& input, std::uint32_t wantedBytes, TShowPosition showPosition,
+              TNotify onTerminate = {});
 
     // Gives the byte at each tap offset below count to its bar; bars whose
     // offset is count or more keep their position.
@@ -49,5 +49,6 @@ protected:
 
 private:
     TAuInput& m_input;
+    const std::uint32_t m_wantedBytes;
     const TShowPosition m_showPosition;
 };

@@ -1,3 +1,5 @@
+// The program's entry: the application object, the main window and the
+// message loop, until the window closes.
 #include "TApplication.h"
 #include "Unit1.h"
 

@@ -3,10 +3,11 @@
 #include "AlsaTestConfig.h"
 #include "CaptureCalls.h"
 #include "FakeBars.h"
+#include "PostedCalls.h"
 #include "ProcessProbe.h"
 #include "Samples.h"
 #include "ServerRig.h"
-#include "WorkerCycles.h"
+#include "WorkerControl.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
 #include "capture/TPulseCapture.h"
@@ -237,7 +238,7 @@ TEST(CaptureServerErrors, StreamTheServerRefusesRaisesItsReasonAndLeavesNothingO
     // The backend itself: the input only ever asks for the default source.
     for (const char* source : {"no-such-source", "tapnull" /* the sink, not its monitor */}) {
         TPulseCapture capture;
-        ASSERT_TRUE(capture.Connect());
+        ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
         capture.Open(source, {8000, 16, 1, 65536});
         std::uint8_t block[4096];
         std::string message;
@@ -270,7 +271,11 @@ TEST(CaptureServerFaults, ServerKilledMidPassRaisesTheReasonAndARestartedServerC
     REQUIRE_SERVER_RIG();
     ServerRig::Play(0x3333);
     TDXAudioIn input;
-    Configure(input, 65536, 200);
+    // A long read, so that the kill (a shell, several processes) lands in it
+    // even on a loaded machine: a read waits for a stream's confirmation only
+    // that long, so a kill between the request and the confirmation must come
+    // within the read too.
+    Configure(input, 65536, 1000);
     RunPass(input);
 
     // Killed while the read waits out its polling interval.
@@ -335,6 +340,124 @@ TEST(CaptureServerFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
     input.EndReading();
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long MsSince(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// Waits (polling) for the worker to end, up to limit; how long it took.
+long MsUntilFinished(const TThread& worker, long limit) {
+    const Clock::time_point start = Clock::now();
+    while (!worker.Finished() && MsSince(start) < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return MsSince(start);
+}
+
+// The most any operation of the input may keep another thread waiting,
+// with 50 ms to spare for a loaded machine.
+constexpr long StopBoundMs = 200 + 100;
+
+std::string FailureOf(const TThread& worker) {
+    if (!worker.FatalException())
+        return "(no failure)";
+    return MessageOf([&] { std::rethrow_exception(worker.FatalException()); });
+}
+
+} // namespace
+
+// A server that takes connections but answers nothing (stopped with SIGSTOP
+// mid-capture): a short hang only costs bytes; stopping stays within one
+// polling interval wherever it lands; a long one ends the worker with a
+// message naming the server; once it answers again, capture resumes.
+TEST(CaptureServerFaults, HungServerNeverHoldsStopUpAndEndsTheCaptureAfterThreeSeconds) {
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x3131);
+    TDXAudioIn input;
+    Configure(input, 65536, 200);
+    RunPass(input);
+    HandoffBars bars;
+    auto start = [&] { return TThread::Create<TMyThread>(input, input.BlockBytes(), bars.Show()); };
+
+    {
+        auto worker = start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ServerRig::HungServer hung;
+        ASSERT_TRUE(hung.Hung());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(hung.Resume());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        EXPECT_FALSE(worker->Finished())
+            << "a 300 ms hang ended the worker: " << FailureOf(*worker);
+        worker->Terminate();
+        input.EndReading();
+    }
+
+    ServerRig::HungServer hung;
+    ASSERT_TRUE(hung.Hung());
+    {
+        const Clock::time_point began = Clock::now();
+        auto worker = start();
+        const long ms = MsUntilFinished(*worker, 10000);
+        ASSERT_TRUE(worker->Finished()) << "the worker hangs on a stopped server";
+        const std::string message = FailureOf(*worker);
+        EXPECT_NE(message.find("does not answer"), std::string::npos) << message;
+        EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
+        EXPECT_GE(MsSince(began), 3000) << "ended before the server had 3 s to answer";
+        EXPECT_LT(ms, 6000) << message;
+    }
+    // Stop lands in a connect, in a read, or a few passes on.
+    for (int delay : {40, 170, 330, 900}) {
+        SCOPED_TRACE(delay);
+        auto worker = start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        const Clock::time_point stop = Clock::now();
+        worker->Terminate();
+        input.EndReading();
+        EXPECT_LE(MsSince(stop), StopBoundMs) << "EndReading waited for the server";
+        EXPECT_LE(MsUntilFinished(*worker, 3000), StopBoundMs) << "the worker's pass ran on";
+        EXPECT_TRUE(worker->Finished());
+    }
+
+    ASSERT_TRUE(hung.Resume());
+    ServerRig::Play(0x2323);
+    ExpectCapturesAgain(input, 0x2323);
+    input.EndReading();
+    EXPECT_TRUE(NoStreamWithinASecond()) << "an abandoned stream still records";
+}
+
+// Only a missing server sends "default" to ALSA: a hung one is still the
+// server, even where ALSA's "default" would reach it through the pulse
+// plugin, whose open has no time limit.
+TEST(CaptureServerFaults, HungServerIsNotTakenForNoServer) {
+    REQUIRE_SERVER_RIG();
+    AlsaTestConfig config;
+    config.UsePulsePlugin(ServerRig::Address);
+    setenv("PULSE_SERVER", ServerRig::Address.c_str(), 1); // libpulse finds it too
+    TDXAudioIn input;
+    Configure(input, 65536, 200);
+    ServerRig::HungServer hung;
+    ASSERT_TRUE(hung.Hung());
+    std::string message;
+    const Clock::time_point began = Clock::now();
+    while (message.empty() && MsSince(began) < 10000) {
+        const Clock::time_point pass = Clock::now();
+        try {
+            RunPass(input);
+        } catch (const EAuException& e) {
+            message = e.what();
+        }
+        // EndReading, BeginReading, ReadChunk: each bounded.
+        EXPECT_LE(MsSince(pass), 3 * StopBoundMs);
+    }
+    EXPECT_NE(message.find("does not answer"), std::string::npos) << message;
+    EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
+    input.EndReading();
+}
+
 // Start/stop races over the libpulse backend: streams closed at random
 // moments, some before the server confirmed them.
 TEST(StressServer, RandomStartStopCyclesLeaveNoStreamThreadOrFileBehind) {
@@ -353,24 +476,28 @@ TEST(StressServer, RandomStartStopCyclesLeaveNoStreamThreadOrFileBehind) {
     const int filesBefore = ProcessProbe::OpenFiles();
 
     std::mt19937 random(20261216);
-    WorkerCycles cycles(input, bars.Show(), [](std::exception_ptr failure) {
-        // The one failure a stop may cause: the read finds the capture closed.
-        const std::string message = MessageOf([&] { std::rethrow_exception(failure); });
-        EXPECT_NE(message.find("not reading"), std::string::npos) << message;
-    });
+    PostedCalls posted;
+    TThread::Ptr<TMyThread> worker;
+    // A failure that "stop" caused is no news; nothing else may fail.
+    WorkerControl control(worker, input, input.BlockBytes(), bars.Show(), posted.Post(),
+                          [](std::exception_ptr failure) {
+                              ADD_FAILURE() << MessageOf([&] { std::rethrow_exception(failure); });
+                          });
     for (int cycle = 0; cycle < 300; ++cycle) {
         if (random() % 2 == 0)
-            cycles.Start();
+            control.Start();
         else
-            cycles.Stop();
+            control.Stop();
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        posted.Run();
     }
-    cycles.Finish();
+    control.Close();
+    posted.Run();
 
     EXPECT_TRUE(ProcessProbe::InputClosed(input));
     EXPECT_TRUE(NoStreamWithinASecond()) << "a stream records after the last stop";
     EXPECT_EQ(ProcessProbe::Threads(), threadsBefore) << "a thread outlived its worker";
     EXPECT_EQ(ProcessProbe::OpenFiles(), filesBefore) << "a descriptor leaked";
-    EXPECT_GT(cycles.Started(), 50);
-    ProcessProbe::Report("workers_started", cycles.Started());
+    EXPECT_GT(control.Started(), 50u);
+    ProcessProbe::Report("workers_started", control.Started());
 }

@@ -62,7 +62,7 @@ TEST(Faults, ShortReadLeavesTheFarBarsAsTheyWere) {
     FakeBars bars;
     input.BeginReading();
     std::uint8_t* block = nullptr;
-    std::uint32_t bytes = TMyThread::WantedBytes;
+    std::uint32_t bytes = input.BlockBytes();
     input.ReadChunk(block, bytes);
     ASSERT_EQ(bytes, 1200u);
     TMyThread::ApplyTaps(block, static_cast<std::int32_t>(bytes), bars.Show());
@@ -92,7 +92,7 @@ TEST(Faults, AlsaOverrunIsReportedRecoveredAndCaptureGoesOn) {
     // Every block: consecutive samples, as the plugin counts.
     auto read = [&input] {
         std::uint8_t* block = nullptr;
-        std::uint32_t bytes = TMyThread::WantedBytes;
+        std::uint32_t bytes = input.BlockBytes();
         input.ReadChunk(block, bytes);
         std::vector<std::uint16_t> samples(bytes / 2);
         if (!samples.empty())

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -95,4 +98,67 @@ TEST(WindowPulse, BarsShowTheLowBytesAndStopClosesTheStreamWithinASecond) {
         for (TiLedBar* bar : Form1->Bars)
             bar->SetPosition(0);
     }
+}
+
+// A server that takes connections but answers nothing (SIGSTOP): the worker
+// ends with one box after about 3 s; "stop" and closing the window return
+// within one polling interval; once the server answers again, "start"
+// captures.
+TEST(WindowPulse, HungServerEndsTheWorkerWithOneBoxAndNeverHoldsTheWindowUp) {
+    REQUIRE_SERVER_RIG();
+    using Clock = std::chrono::steady_clock;
+    const auto msSince = [](Clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    };
+    // One polling interval, and 100 ms to spare for a loaded machine.
+    constexpr long bound = 200 + 100;
+    ServerRig::Play(0x1234);
+    TApplication::Instance()->CreateForm(Form1);
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    BoxCatcher boxes;
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x34); }, 8000));
+
+    ServerRig::HungServer hung;
+    ASSERT_TRUE(hung.Hung());
+    const Clock::time_point hungAt = Clock::now();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 10000))
+        << "no box: the worker " << (WorkerThread->Finished() ? "ended" : "runs");
+    EXPECT_LT(msSince(hungAt), 6000);
+    EXPECT_NE(boxes.text.indexOf("does not answer"), -1) << boxes.text.toStdString();
+    EXPECT_TRUE(Form1->isVisible());
+
+    // Still hung: "stop" at several points of a pass.
+    for (int delay : {60, 250, 700}) {
+        SCOPED_TRACE(delay);
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QTest::qWait(delay);
+        const Clock::time_point click = Clock::now();
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        EXPECT_LE(msSince(click), bound) << "stop waited for the server";
+        EXPECT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 1000));
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.count, 1) << "stop shows nothing";
+
+    ASSERT_TRUE(hung.Resume());
+    ServerRig::Play(0x2222);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x22); }, 10000))
+        << "no capture after the server came back";
+
+    // Hung again, the window closes while the worker runs.
+    ServerRig::HungServer again;
+    ASSERT_TRUE(again.Hung());
+    QTest::qWait(400);
+    Clock::time_point closeAsked;
+    QTimer::singleShot(0, Form1, [&closeAsked] {
+        closeAsked = Clock::now();
+        Form1->close();
+    });
+    EXPECT_EQ(TApplication::Instance()->Run(), 0);
+    EXPECT_LE(msSince(closeAsked), bound) << "closing waited for the server";
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(boxes.count, 1);
 }

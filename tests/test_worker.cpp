@@ -98,7 +98,7 @@ private:
 };
 
 TThread::Ptr<TMyThread> StartWorker(ScriptedInput& input, FakeBars& bars) {
-    auto worker = TThread::Create<TMyThread>(input, bars.Show());
+    auto worker = TThread::Create<TMyThread>(input, FullBlock, bars.Show());
     input.worker = worker.get();
     return worker;
 }
@@ -122,7 +122,7 @@ TEST(WorkerPasses, ReopenReadShowAndCloseWhenStopped) {
     EXPECT_EQ(input.log, expected);
     // One short read must not lower what the next read may return.
     for (std::uint32_t w : input.wanted)
-        EXPECT_EQ(w, TMyThread::WantedBytes);
+        EXPECT_EQ(w, static_cast<std::uint32_t>(FullBlock));
     for (std::size_t i = 0; i < 9; ++i)
         EXPECT_EQ(bars.position[i], LowByteAtTap(third, i)) << "bar " << i + 1;
 }

@@ -1,3 +1,4 @@
+// The thread class on std::thread, for the worker and the tests.
 #include "TThread.h"
 
 #include "EThread.h"

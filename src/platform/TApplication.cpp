@@ -1,3 +1,5 @@
+// The application object on QApplication: the main window, the message loop
+// and the standard error box.
 #include "TApplication.h"
 
 #include "TForm.h"

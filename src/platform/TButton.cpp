@@ -1,3 +1,4 @@
+// The push button on QPushButton: a click goes to OnClick through Dispatch.
 #include "TButton.h"
 
 #include "TApplication.h"

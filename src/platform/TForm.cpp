@@ -1,3 +1,5 @@
+// The form class on QWidget, for TForm1: a top-level window whose bounds are
+// its outer geometry, with its colour and font settings.
 #include "TForm.h"
 
 #include <QEvent>

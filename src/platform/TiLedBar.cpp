@@ -1,3 +1,5 @@
+// The LED bar indicator: its settings, the position hand-off from any thread,
+// and painting on the window's thread.
 #include "TiLedBar.h"
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// What assistive technology sees of a TiLedBar: a read-only level indicator.
 #include "TiLedBarAccessible.h"
 
 #include "TiLedBar.h"

@@ -24,7 +24,7 @@ inline std::vector<std::uint8_t> RunPass(TDXAudioIn& input) {
     input.EndReading();
     input.BeginReading();
     std::uint8_t* buffer = nullptr;
-    std::uint32_t bytes = 2 * 65536;
+    std::uint32_t bytes = input.BlockBytes();
     input.ReadChunk(buffer, bytes);
     return {buffer, buffer + bytes};
 }

@@ -76,6 +76,36 @@ inline bool RelaunchServer() {
     return Call("rig_launch");
 }
 
+// Stops (SIGSTOP) the process that answers the PulseAudio protocol
+// (pulseaudio, or pipewire-pulse), and continues it: a hung server.
+inline bool HangServer() {
+    return Call("rig_hang");
+}
+inline bool ResumeServer() {
+    return Call("rig_resume");
+}
+
+// Continues a hung server when it goes, however the test ends.
+class HungServer {
+public:
+    HungServer()
+        : m_hung(HangServer()) {}
+    ~HungServer() { Resume(); }
+    HungServer(const HungServer&) = delete;
+    HungServer& operator=(const HungServer&) = delete;
+
+    bool Hung() const { return m_hung; }
+    bool Resume() {
+        if (!m_hung)
+            return true;
+        m_hung = false;
+        return ResumeServer();
+    }
+
+private:
+    bool m_hung;
+};
+
 // What a shell command, run with the rig's own address, prints.
 inline std::string Shell(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(

@@ -1,3 +1,5 @@
+// Capture through ALSA, for TDXAudioIn: the device list, a non-blocking PCM
+// per pass, and reads that recover from an overrun.
 #include "TAlsaCapture.h"
 
 #include "EAuException.h"

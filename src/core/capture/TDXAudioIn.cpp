@@ -1,9 +1,14 @@
+// The capture input component that the window owns and the worker reads:
+// settings, one lock per operation, and the block buffer.
 #include "TDXAudioIn.h"
 
 #include "EAuException.h"
 
 #include <algorithm>
 #include <chrono>
+
+// A read may wait a little past its polling interval for a stream's answer.
+static_assert(TPulseCapture::AnswerGrace < TDXAudioIn::LockSlack);
 
 TDXAudioIn::TDXAudioIn()
     : m_devices(TAlsaCapture::ListDevices(MaxDevices)) {}
@@ -12,8 +17,20 @@ TDXAudioIn::~TDXAudioIn() {
     EndReading();
 }
 
+std::uint32_t TDXAudioIn::BlockBytes() const noexcept {
+    return InBitsPerSample / 8 * InChannels * FramesInBuffer;
+}
+
+std::unique_lock<std::mutex> TDXAudioIn::LockAfterEnds() {
+    std::unique_lock lock(m_lock);
+    // The worker calls BeginReading and ReadChunk back to back: without this,
+    // it could take the lock again before a waiting Stop gets it.
+    m_endsDone.wait(lock, [this] { return m_endsWaiting.load() == 0; });
+    return lock;
+}
+
 void TDXAudioIn::BeginReading() {
-    std::lock_guard lock(m_lock);
+    const std::unique_lock lock = LockAfterEnds();
     if (m_busy)
         throw EAuException("Capture input is busy: it is already reading");
     m_busy = true;
@@ -57,14 +74,19 @@ TCaptureBackend& TDXAudioIn::BackendFor(const std::string& device) {
     // A desktop's "default" is its sound server: talk to it directly rather
     // than through an ALSA plugin. Connecting happens here, not at
     // construction, so start-up does not wait for a server.
-    if (device == "default" && m_pulse.Connect())
+    if (device == "default" && m_pulse.Connect(std::chrono::milliseconds(PollingInterval)))
         return m_pulse;
     return m_alsa;
 }
 
 void TDXAudioIn::EndReading() noexcept {
-    std::lock_guard lock(m_lock);
-    Close();
+    ++m_endsWaiting;
+    {
+        std::lock_guard lock(m_lock);
+        --m_endsWaiting;
+        Close();
+    }
+    m_endsDone.notify_all();
 }
 
 void TDXAudioIn::Close() noexcept {
@@ -82,7 +104,7 @@ void TDXAudioIn::Close() noexcept {
 }
 
 void TDXAudioIn::ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) {
-    std::lock_guard lock(m_lock);
+    const std::unique_lock lock = LockAfterEnds();
     if (!m_busy)
         throw EAuException("Capture input is not reading: call BeginReading first");
     if (!m_backend)

@@ -4,6 +4,9 @@
 #include "TAuInput.h"
 #include "TPulseCapture.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,13 +17,20 @@
 // The capture input component. The device list is taken once, at
 // construction: "default" first, then the other capture-capable PCMs.
 // "default" records from the sound server straight through libpulse when one
-// answers at BeginReading; other names, and "default" with no server, are
-// ALSA's.
+// is there at BeginReading, answering or not; other names, and "default"
+// with no server (no socket, connection refused), are ALSA's.
 // Settings are read by BeginReading; change them only while the input is
-// closed. One lock covers each operation from entry to return.
+// closed.
+//
+// One lock covers each operation from entry to return, and no operation
+// holds it longer than PollingInterval plus LockSlack, whatever a sound
+// server does. EndReading goes before any BeginReading or ReadChunk that
+// waits with it, so it returns within one such operation.
 class TDXAudioIn : public TAuInput {
 public:
     static constexpr std::size_t MaxDevices = 16;
+    // Beyond PollingInterval: collecting, copying, and an answer on its way.
+    static constexpr std::chrono::milliseconds LockSlack{50};
 
     TDXAudioIn();
     ~TDXAudioIn() override;
@@ -40,17 +50,25 @@ public:
 
     const std::vector<std::string>& Devices() const noexcept { return m_devices; }
 
+    // The block buffer's size in bytes by the current settings: the most one
+    // ReadChunk can hand back.
+    std::uint32_t BlockBytes() const noexcept;
+
     void BeginReading() override;
     void EndReading() noexcept override;
     void ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) override;
 
 private:
+    // The lock for BeginReading and ReadChunk, taken once no EndReading waits.
+    std::unique_lock<std::mutex> LockAfterEnds();
     void Close() noexcept;
     TCaptureBackend& BackendFor(const std::string& device);
 
     const std::vector<std::string> m_devices;
 
     mutable std::mutex m_lock;
+    std::condition_variable m_endsDone;
+    std::atomic<int> m_endsWaiting{0};
     bool m_busy = false;
     TAlsaCapture m_alsa;
     TPulseCapture m_pulse;                // its connection outlives the passes

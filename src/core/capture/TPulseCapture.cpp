@@ -1,8 +1,8 @@
+// Capture straight from a PulseAudio-protocol sound server, for TDXAudioIn's
+// "default": one kept connection, a record stream per pass, bounded waits.
 #include "TPulseCapture.h"
 
 #include "EAuException.h"
-
-#include <pulse/rtclock.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,9 +14,6 @@ namespace {
 // The server sends what it captured at least every 20 ms, as the ALSA
 // backend's period: a 200 ms read then gets about all of its 1600 frames.
 constexpr pa_usec_t FragmentMicroseconds = 20000;
-
-// A server that accepts the socket but never answers must not hang Start.
-constexpr pa_usec_t AnswerTimeoutMicroseconds = 3000000;
 
 pa_sample_format_t FormatFor(unsigned bitsPerSample) {
     switch (bitsPerSample) {
@@ -33,20 +30,9 @@ pa_sample_format_t FormatFor(unsigned bitsPerSample) {
     }
 }
 
-// Runs the loop until done() holds or the time is up, blocking in between;
-// returns done(). The bound keeps a server that accepts the socket but never
-// answers from hanging the caller.
-template <class Done> bool RunUntil(pa_mainloop* loop, pa_usec_t timeout, Done done) {
-    const pa_usec_t end = pa_rtclock_now() + timeout;
-    while (!done()) {
-        const pa_usec_t now = pa_rtclock_now();
-        if (now >= end)
-            return false;
-        if (pa_mainloop_prepare(loop, static_cast<int>(end - now)) < 0 ||
-            pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
-            return done();
-    }
-    return true;
+pa_sample_spec SpecFor(const TCaptureFormat& format) {
+    return {FormatFor(format.bitsPerSample), format.sampleRate,
+            static_cast<std::uint8_t>(std::min(format.channels, 255u))};
 }
 
 } // namespace
@@ -68,17 +54,23 @@ TPulseCapture::~TPulseCapture() {
 
 void TPulseCapture::Disconnect() noexcept {
     m_stream.reset();
+    m_openPending = false;
     m_context.reset();
     m_loop.reset();
     m_taken = 0;
 }
 
-bool TPulseCapture::Connect() noexcept {
+bool TPulseCapture::Connect(std::chrono::milliseconds time) noexcept {
+    const Clock::time_point deadline = Clock::now() + time + AnswerGrace;
+    Close(); // nothing is left to open while the loop runs below
     if (m_context) {
         // Takes in a hang-up that came while nobody ran the loop.
         TakeInWhatArrived();
-        if (pa_context_get_state(m_context.get()) == PA_CONTEXT_READY)
-            return true;
+        if (PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get()))) {
+            AwaitAnswer(deadline);
+            if (PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get())))
+                return true;
+        }
     }
     // Never connected, or the server died or restarted: start afresh.
     Disconnect();
@@ -90,21 +82,29 @@ bool TPulseCapture::Connect() noexcept {
         pa_context_new(pa_mainloop_get_api(loop.get()), "tapbars"));
     if (!context)
         return false;
-    // No autospawn: with no server running, fail at once and take ALSA.
+    // No autospawn: with no server running, fail at once and take ALSA. A
+    // missing socket fails here already.
     if (pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
-    const bool ready = RunUntil(loop.get(), AnswerTimeoutMicroseconds, [&] {
-        const pa_context_state_t state = pa_context_get_state(context.get());
-        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-    });
-    if (!ready || pa_context_get_state(context.get()) != PA_CONTEXT_READY)
-        return false;
-
     const char* server = pa_context_get_server(context.get());
     m_server = server ? server : "";
     m_context = std::move(context);
     m_loop = std::move(loop);
-    return true;
+
+    AwaitAnswer(deadline);
+    const pa_context_state_t state = pa_context_get_state(m_context.get());
+    if (PA_CONTEXT_IS_GOOD(state)) {
+        if (state == PA_CONTEXT_READY) {
+            server = pa_context_get_server(m_context.get());
+            m_server = server ? server : "";
+        }
+        return true; // up, or a server took the socket and has yet to answer
+    }
+    if (pa_context_errno(m_context.get()) == PA_ERR_CONNECTIONREFUSED) {
+        Disconnect();
+        return false;
+    }
+    return true; // a server answered, with a refusal: Open reports it
 }
 
 std::string TPulseCapture::Server() const {
@@ -119,16 +119,31 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     Close();
     if (!m_context)
         throw EAuException("Sound server: not connected, so \"" + device + "\" cannot be opened");
-    const pa_sample_spec sampleSpec{FormatFor(format.bitsPerSample), format.sampleRate,
-                                    static_cast<std::uint8_t>(std::min(format.channels, 255u))};
-    const std::string what = "cannot capture " + std::to_string(format.channels) +
-                             " channel(s) of " + std::to_string(format.bitsPerSample) +
-                             " bits at " + std::to_string(format.sampleRate) +
-                             " samples per second from \"" + device + "\"";
+    const pa_sample_spec sampleSpec = SpecFor(format);
     if (sampleSpec.format == PA_SAMPLE_INVALID || format.channels > PA_CHANNELS_MAX ||
-        !pa_sample_spec_valid(&sampleSpec))
-        Fail(what, PA_ERR_NOTSUPPORTED);
+        !pa_sample_spec_valid(&sampleSpec)) {
+        Fail("cannot capture " + std::to_string(format.channels) + " channel(s) of " +
+                 std::to_string(format.bitsPerSample) + " bits at " +
+                 std::to_string(format.sampleRate) + " samples per second from \"" + device + "\"",
+             PA_ERR_NOTSUPPORTED);
+    }
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get()))) {
+        const int err = pa_context_errno(m_context.get());
+        Disconnect(); // the next Connect tries afresh
+        Fail("cannot connect", err);
+    }
+    m_device = device;
+    m_format = format;
+    m_taken = 0;
+    m_openPending = true;
+    if (pa_context_get_state(m_context.get()) == PA_CONTEXT_READY)
+        CreateStream();
+}
 
+void TPulseCapture::CreateStream() {
+    m_openPending = false;
+    const pa_sample_spec sampleSpec = SpecFor(m_format);
+    const std::string what = "cannot capture from \"" + m_device + "\"";
     std::unique_ptr<pa_stream, StreamEnd> stream(
         pa_stream_new(m_context.get(), "tapbars capture", &sampleSpec, nullptr));
     if (!stream)
@@ -137,39 +152,64 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(
-        std::min(std::size_t{format.framesInBuffer} * format.FrameBytes(), most));
+        std::min(std::size_t{m_format.framesInBuffer} * m_format.FrameBytes(), most));
     attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize =
         std::min(static_cast<std::uint32_t>(pa_usec_to_bytes(FragmentMicroseconds, &sampleSpec)),
                  attr.maxlength);
     // ADJUST_LATENCY: the source itself runs at the fragment's latency, so
     // data comes in fragsize steps instead of the source's own long ones.
-    const char* source = device == "default" ? nullptr : device.c_str();
+    const char* source = m_device == "default" ? nullptr : m_device.c_str();
     if (pa_stream_connect_record(stream.get(), source, &attr, PA_STREAM_ADJUST_LATENCY) < 0)
         Fail(what, pa_context_errno(m_context.get()));
 
     m_stream = std::move(stream);
-    m_device = device;
-    m_frameBytes = format.FrameBytes();
-    m_taken = 0;
     // The request goes out now, not at the next call.
     TakeInWhatArrived();
 }
 
-bool TPulseCapture::AwaitAnswer() {
-    return RunUntil(m_loop.get(), AnswerTimeoutMicroseconds, [&] {
-        return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING ||
-               !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context.get()));
-    });
+bool TPulseCapture::Answered() {
+    const pa_context_state_t state = pa_context_get_state(m_context.get());
+    if (!PA_CONTEXT_IS_GOOD(state))
+        return true; // gone: nothing more will come
+    if (state != PA_CONTEXT_READY)
+        return false;
+    if (m_openPending)
+        CreateStream();
+    return !m_stream || pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING;
+}
+
+bool TPulseCapture::AwaitAnswer(Clock::time_point deadline) {
+    const Clock::time_point start = Clock::now();
+    bool answered = Answered();
+    while (!answered) {
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            break;
+        const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - now);
+        if (pa_mainloop_prepare(m_loop.get(), static_cast<int>(left.count())) < 0 ||
+            pa_mainloop_poll(m_loop.get()) < 0 || pa_mainloop_dispatch(m_loop.get()) < 0) {
+            answered = Answered();
+            break;
+        }
+        answered = Answered();
+    }
+    // Only a stream's answer counts as the server's: a connection may come
+    // up while what stands behind it hangs.
+    if (m_stream && pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING)
+        m_unanswered = {};
+    else if (!answered)
+        m_unanswered += Clock::now() - start;
+    return answered;
 }
 
 void TPulseCapture::Wait(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
+    const Clock::time_point end = Clock::now() + time;
     // Data sent before the confirmation has been taken in would be dropped,
     // so the loop runs until then; afterwards the data waits in the
     // connection.
-    if (m_stream)
-        AwaitAnswer();
+    if (m_context)
+        AwaitAnswer(end + AnswerGrace);
     std::this_thread::sleep_until(end);
 }
 
@@ -180,24 +220,33 @@ void TPulseCapture::TakeInWhatArrived() {
 
 std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
                                    const std::function<void()>& onOverrun) {
-    if (!m_stream)
+    if (!m_stream && !m_openPending)
         throw EAuException(Server() + ": no capture stream is open");
     pa_context* context = m_context.get();
-    pa_stream* stream = m_stream.get();
-    bool lost = false;
-    std::size_t filled = 0;
-    AwaitAnswer();
     TakeInWhatArrived();
     if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
         Fail("the connection was lost", pa_context_errno(context));
-    const pa_stream_state_t state = pa_stream_get_state(stream);
-    if (state == PA_STREAM_CREATING)
+    Answered();
+    if (!m_stream || pa_stream_get_state(m_stream.get()) == PA_STREAM_CREATING) {
+        if (m_unanswered >= NoAnswerLimit) {
+            m_unanswered = {}; // a new capture waits its own time
+            throw EAuException(Server() + " does not answer: no reply to a capture request in " +
+                               std::to_string(NoAnswerLimit.count() / 1000) +
+                               " s. It may be stopped, hung or overloaded: restart it, or try "
+                               "again once it answers");
+        }
         return 0; // not confirmed yet: nothing captured
-    if (state != PA_STREAM_READY)
+    }
+    m_unanswered = {};
+    pa_stream* stream = m_stream.get();
+    if (pa_stream_get_state(stream) != PA_STREAM_READY)
         Fail("the capture stream from \"" + m_device + "\" was refused or ended",
              pa_context_errno(context));
 
-    const std::size_t room = capacity - capacity % m_frameBytes;
+    bool lost = false;
+    std::size_t filled = 0;
+    const std::size_t frameBytes = m_format.FrameBytes();
+    const std::size_t room = capacity - capacity % frameBytes;
     while (filled < room) {
         const void* data = nullptr;
         std::size_t bytes = 0;
@@ -231,19 +280,21 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
 }
 
 void TPulseCapture::Close() noexcept {
+    m_openPending = false;
+    m_taken = 0;
     if (!m_stream)
         return;
-    // A stream the server has not confirmed yet cannot be disconnected, and
-    // unreferenced it would go on recording: wait for the answer.
-    const bool answered = AwaitAnswer();
-    if (answered && pa_stream_get_state(m_stream.get()) == PA_STREAM_READY) {
+    // The confirmation may have come meanwhile.
+    TakeInWhatArrived();
+    const pa_stream_state_t state = pa_stream_get_state(m_stream.get());
+    if (state == PA_STREAM_READY) {
         pa_stream_disconnect(m_stream.get());
         // Sent now; the server's reply is taken in whenever the loop runs next.
         TakeInWhatArrived();
     }
     m_stream.reset();
-    m_taken = 0;
-    // No answer: dropping the connection ends the stream on the server too.
-    if (!answered)
+    // Unconfirmed, the stream cannot be disconnected, and unreferenced it
+    // would go on recording: dropping the connection ends it on the server.
+    if (state == PA_STREAM_CREATING)
         Disconnect();
 }

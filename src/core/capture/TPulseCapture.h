@@ -4,44 +4,65 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 // Capture straight from a PulseAudio-protocol sound server (PulseAudio, or
 // PipeWire's pipewire-pulse). One connection is kept from the first Connect
-// until the object goes; every Open makes a new record stream on it, every
-// Close ends that stream on the server.
+// until the object goes, the server hangs up, or Close drops it to end a
+// stream the server has not confirmed; every Open makes a new record stream
+// on it, every Close ends that stream on the server.
 //
 // The connection's mainloop has no thread of its own: the caller's thread
 // runs it inside each call, and TDXAudioIn's lock keeps calls from two
 // threads apart. Between calls nothing runs, so the server's data waits in
 // the connection until Collect takes it in at once, and a stopped capture
 // wakes nobody.
+//
+// No call waits for the server beyond the time it is given (and
+// AnswerGrace): a server that takes the socket but does not answer
+// (stopped, deadlocked, swapped out) costs each call at most that, and
+// Collect raises once it has gone unanswered for NoAnswerLimit in all.
 class TPulseCapture : public TCaptureBackend {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    // Waiting for the server's answer longer than this, summed over the
+    // calls that waited in vain since a stream was last answered, ends the
+    // capture with an error.
+    static constexpr std::chrono::milliseconds NoAnswerLimit{3000};
+    // How much longer than its given time a call may run the loop for an
+    // answer on its way, so that a short time does not abandon every stream.
+    static constexpr std::chrono::milliseconds AnswerGrace{30};
+
     TPulseCapture() = default;
     ~TPulseCapture() override;
 
     TPulseCapture(const TPulseCapture&) = delete;
     TPulseCapture& operator=(const TPulseCapture&) = delete;
 
-    // True when a sound server answers: the kept connection is up, or a new
-    // one is made now. Returns false quickly and quietly when none runs;
-    // then no connection is kept.
-    bool Connect() noexcept;
+    // True when a sound server is there: the kept connection is up, or one
+    // is made or under way after time (plus AnswerGrace) at most; a server
+    // that took the socket but has not answered yet counts. False when none
+    // is (no socket, connection refused), at once on a local socket; then
+    // no connection is kept.
+    bool Connect(std::chrono::milliseconds time) noexcept;
 
     // "default" records from the server's default source; any other name is
-    // a source name. Needs Connect first. Sends the request but returns
-    // without waiting for the server to confirm the stream: a refusal
-    // surfaces from Collect.
+    // a source name. Needs Connect first. Sends the request, or keeps it
+    // until the connection is up, and returns without waiting for the
+    // server: a refusal surfaces from Collect.
     void Open(const std::string& device, const TCaptureFormat& format) override;
-    // Runs the loop until the server has answered the open request, then
-    // sleeps out the rest of the time.
+    // Runs the loop until the server has answered the open request, for
+    // time (plus AnswerGrace) at most, and sleeps out the rest of time.
     void Wait(std::chrono::milliseconds time) override;
+    // Never waits for the server.
     std::size_t Collect(std::uint8_t* dest, std::size_t capacity,
                         const std::function<void()>& onOverrun) override;
-    // Asks the server to end the stream and sends that at once; waits only
-    // for a stream the server has not confirmed yet (bounded).
+    // Ends the stream on the server without waiting for it. A stream the
+    // server has not confirmed cannot be ended that way: the connection is
+    // dropped instead, which ends it too, and the next Connect makes a new one.
     void Close() noexcept override;
 
 private:
@@ -55,9 +76,14 @@ private:
         void operator()(pa_stream* stream) const noexcept;
     };
 
-    // Runs the loop (bounded) until the server has confirmed or refused the
-    // open stream, or the connection is gone; true unless time ran out.
-    bool AwaitAnswer();
+    // True once the server has answered all that was asked of it: the
+    // connection is up (or gone) and the open stream, if any, confirmed or
+    // refused. Sends a kept open request once the connection is up.
+    bool Answered();
+    // Runs the loop until Answered() or the deadline; time spent waiting in
+    // vain counts towards NoAnswerLimit, an answer starts the count afresh.
+    bool AwaitAnswer(Clock::time_point deadline);
+    void CreateStream();
     // Runs the loop for what is already there, without blocking: requests
     // go out, whatever the server sent is taken in.
     void TakeInWhatArrived();
@@ -69,8 +95,10 @@ private:
     std::unique_ptr<pa_mainloop, LoopFree> m_loop;
     std::unique_ptr<pa_context, ContextEnd> m_context;
     std::unique_ptr<pa_stream, StreamEnd> m_stream;
-    std::string m_server; // as the context reported it
+    bool m_openPending = false; // Open came before the connection was up
+    std::string m_server;       // as the context reported it
     std::string m_device;
-    std::size_t m_frameBytes = 0;
+    TCaptureFormat m_format;
     std::size_t m_taken = 0; // bytes of the current fragment already collected
+    Clock::duration m_unanswered{};
 };

@@ -1,0 +1,74 @@
+// The start and stop rules that the window's handlers call, kept apart from
+// Qt so that the core tests and ThreadSanitizer run them as shipped.
+#include "WorkerControl.h"
+
+WorkerControl::WorkerControl(TThread::Ptr<TMyThread>& worker, TAuInput& input,
+                             std::uint32_t wantedBytes, TMyThread::TShowPosition showPosition,
+                             TPost post, TReport report)
+    : m_worker(worker)
+    , m_input(input)
+    , m_wantedBytes(wantedBytes)
+    , m_showPosition(std::move(showPosition))
+    , m_post(std::move(post))
+    , m_report(std::move(report)) {}
+
+WorkerControl::~WorkerControl() {
+    Close();
+}
+
+void WorkerControl::Start() {
+    if (m_worker && !m_worker->Finished()) {
+        // One worker at a time, so the running one stays within Stop's reach;
+        // a stopped one is only finishing its pass: start when it has.
+        if (m_worker->Terminated())
+            m_startPending = true;
+        return;
+    }
+    StartWorker();
+}
+
+void WorkerControl::Stop() noexcept {
+    m_startPending = false;
+    if (m_worker)
+        m_worker->Terminate();
+    m_input.EndReading();
+}
+
+void WorkerControl::Close() noexcept {
+    m_startPending = false;
+    if (!m_worker)
+        return;
+    m_worker->Terminate();
+    m_input.EndReading();
+    m_worker->WaitFor();
+    m_worker.reset();
+}
+
+void WorkerControl::StartWorker() {
+    // A direct start answers any remembered one.
+    m_startPending = false;
+    const unsigned serial = m_serial + 1;
+    m_worker = TThread::Create<TMyThread>(m_input, m_wantedBytes, m_showPosition, [this, serial] {
+        m_post([this, serial] { WorkerEnded(serial); });
+    });
+    m_serial = serial;
+}
+
+void WorkerControl::WorkerEnded(unsigned serial) {
+    if (serial != m_serial || !m_worker)
+        return; // a later start has replaced it already, or Close released it
+    if (m_startPending) {
+        try {
+            StartWorker();
+        } catch (...) {
+            m_report(std::current_exception());
+        }
+        return;
+    }
+    // Stop's own EndReading can fail a read: only a failure nobody asked for
+    // is news to the user.
+    if (!m_worker->Terminated()) {
+        if (std::exception_ptr error = m_worker->FatalException())
+            m_report(error);
+    }
+}
