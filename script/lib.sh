@@ -4,8 +4,10 @@
 
 TAPBARS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Every package a script needs, by what needs it. The names hold on Debian 12
-# and 13 alike; a name that differs between them goes through by_release.
+# Every package a script needs, by what needs it. Each name is the same on
+# Debian 12 and 13; where a library's package was renamed between them (the
+# 64-bit time_t "t64" packages of Debian 13), the scripts ask for a package
+# whose name did not change.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libasound2-dev libpulse-dev
     libasound2-plugins fonts-dejavu-core)
 # The rig's process helpers use ps (procps).
