@@ -463,15 +463,17 @@ TEST(CaptureServerFaults, HungServerIsNotTakenForNoServer) {
 TEST(StressServer, RandomStartStopCyclesLeaveNoStreamThreadOrFileBehind) {
     REQUIRE_SERVER_RIG();
     ServerRig::Play(0x0707);
-    TDXAudioIn input;
+    // A sanitizer's runtime may start a helper thread at the first thread
+    // creation: let it, before counting.
+    std::thread([] {}).join();
+    const int filesWithoutInput = ProcessProbe::OpenFiles();
+    auto owned = std::make_unique<TDXAudioIn>();
+    TDXAudioIn& input = *owned;
     Configure(input, 1024, 2);
     HandoffBars bars;
-    // The connection lives as long as the input. A sanitizer's runtime may
-    // start a helper thread at the first thread creation: let it, before
-    // counting.
+    // The connection lives as long as the input.
     RunPass(input);
     input.EndReading();
-    std::thread([] {}).join();
     const int threadsBefore = ProcessProbe::Threads();
     const int filesBefore = ProcessProbe::OpenFiles();
 
@@ -497,7 +499,12 @@ TEST(StressServer, RandomStartStopCyclesLeaveNoStreamThreadOrFileBehind) {
     EXPECT_TRUE(ProcessProbe::InputClosed(input));
     EXPECT_TRUE(NoStreamWithinASecond()) << "a stream records after the last stop";
     EXPECT_EQ(ProcessProbe::Threads(), threadsBefore) << "a thread outlived its worker";
-    EXPECT_EQ(ProcessProbe::OpenFiles(), filesBefore) << "a descriptor leaked";
+    // A kept connection's descriptors vary by a few with the shared-memory
+    // pools the server handed over (PipeWire 1.4, PulseAudio 17); a stream
+    // or connection leaked per cycle would add many more.
+    EXPECT_LE(ProcessProbe::OpenFiles(), filesBefore + 8) << "descriptors leaked per cycle";
     EXPECT_GT(control.Started(), 50u);
     ProcessProbe::Report("workers_started", control.Started());
+    owned.reset();
+    EXPECT_EQ(ProcessProbe::OpenFiles(), filesWithoutInput) << "a descriptor outlived the input";
 }
