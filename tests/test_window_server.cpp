@@ -40,18 +40,23 @@ std::string Message(std::exception_ptr error) {
     return "no error";
 }
 
-} // namespace
-
-TEST(WindowPulse, ServerKilledMidPassEndsTheWorkerAndARestartCapturesAgain) {
-    REQUIRE_SERVER_RIG();
+// Opens the window, clicks "start" and waits until the bars show the
+// sample 0x1234 that the server plays.
+void OpenAndStartCapturing() {
     ServerRig::Play(0x1234);
     TApplication::Instance()->CreateForm(Form1);
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-
-    BoxCatcher boxes;
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x34); }, 8000));
+}
+
+} // namespace
+
+TEST(WindowPulse, ServerKilledMidPassEndsTheWorkerAndARestartCapturesAgain) {
+    REQUIRE_SERVER_RIG();
+    BoxCatcher boxes;
+    ASSERT_NO_FATAL_FAILURE(OpenAndStartCapturing());
 
     ASSERT_TRUE(ServerRig::KillServer());
     ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 5000))
@@ -112,13 +117,8 @@ TEST(WindowPulse, HungServerEndsTheWorkerWithOneBoxAndNeverHoldsTheWindowUp) {
     };
     // One polling interval, and 100 ms to spare for a loaded machine.
     constexpr long bound = 200 + 100;
-    ServerRig::Play(0x1234);
-    TApplication::Instance()->CreateForm(Form1);
-    Form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     BoxCatcher boxes;
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x34); }, 8000));
+    ASSERT_NO_FATAL_FAILURE(OpenAndStartCapturing());
 
     ServerRig::HungServer hung;
     ASSERT_TRUE(hung.Hung());
