@@ -17,8 +17,12 @@ TDXAudioIn::~TDXAudioIn() {
     EndReading();
 }
 
+TCaptureFormat TDXAudioIn::Format() const noexcept {
+    return {InSampleRate, InBitsPerSample, InChannels, FramesInBuffer};
+}
+
 std::uint32_t TDXAudioIn::BlockBytes() const noexcept {
-    return InBitsPerSample / 8 * InChannels * FramesInBuffer;
+    return static_cast<std::uint32_t>(Format().FrameBytes() * FramesInBuffer);
 }
 
 std::unique_lock<std::mutex> TDXAudioIn::LockAfterEnds() {
@@ -44,7 +48,7 @@ void TDXAudioIn::BeginReading() {
                                     ": the sound system lists " + std::to_string(m_devices.size()));
     }
     const std::string& device = m_devices[static_cast<std::size_t>(DeviceNumber)];
-    const TCaptureFormat format{InSampleRate, InBitsPerSample, InChannels, FramesInBuffer};
+    const TCaptureFormat format = Format();
     if (format.framesInBuffer == 0 || format.FrameBytes() == 0)
         throw EAuException("Capture device \"" + device +
                            "\": the buffer and the frame size must not be 0");

@@ -2,6 +2,7 @@
 
 #include "TAlsaCapture.h"
 #include "TAuInput.h"
+#include "TCaptureFormat.h"
 #include "TPulseCapture.h"
 
 #include <atomic>
@@ -59,6 +60,8 @@ public:
     void ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) override;
 
 private:
+    // The settings as a backend opens them.
+    TCaptureFormat Format() const noexcept;
     // The lock for BeginReading and ReadChunk, taken once no EndReading waits.
     std::unique_lock<std::mutex> LockAfterEnds();
     void Close() noexcept;
