@@ -4,20 +4,21 @@
 
 TAPBARS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Every package a script needs, by what needs it. Each name is the same on
-# Debian 12 and 13; where a library's package was renamed between them (the
-# 64-bit time_t "t64" packages of Debian 13), the scripts ask for a package
-# whose name did not change.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libasound2-dev libpulse-dev
-    libasound2-plugins fonts-dejavu-core)
+# Every package a script needs, by what needs it. The build's own list is
+# debian/control's Build-Depends (ensure_build_deps); these are the rest.
+# Each name is the same on Debian 12 and 13; where a library's package was
+# renamed between them (the 64-bit time_t "t64" packages of Debian 13), the
+# scripts ask for a package whose name did not change.
+# script/run: an ALSA route to the sound server, and a font for the buttons.
+RUN_PACKAGES=(libasound2-plugins fonts-dejavu-core)
 # The rig's process helpers use ps (procps).
-TEST_PACKAGES=(libgtest-dev procps)
+TEST_PACKAGES=(procps)
 # What each rig runs; pactl and pacat (pulseaudio-utils) talk to either.
 PIPEWIRE_PACKAGES=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
 PULSEAUDIO_PACKAGES=(pulseaudio pulseaudio-utils)
-# script/test-desktop: entry and metainfo checks, the .deb (CPack needs file),
+# script/test-desktop: entry and metainfo checks, lintian on the package,
 # X11 with AT-SPI, headless Weston.
-DESKTOP_PACKAGES=(desktop-file-utils appstream dpkg-dev file xvfb x11-utils xdotool dbus-daemon
+DESKTOP_PACKAGES=(desktop-file-utils appstream lintian xvfb x11-utils xdotool dbus-daemon
     at-spi2-core gir1.2-atspi-2.0 python3-gi weston qt6-wayland)
 # script/bench, beside the build and test packages (pavumeter is optional).
 BENCH_PACKAGES=(xvfb x11-utils xdotool alsa-utils libx11-dev libxdamage-dev)
@@ -59,6 +60,23 @@ ensure_packages() {
     apt_update_once
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install --no-remove -y -q \
         --no-install-recommends "${missing[@]}"
+}
+
+# ensure_build_deps [PROFILE]: installs what debian/control's Build-Depends
+# name and this system lacks, as apt-get build-dep does for the source tree;
+# with PROFILE (nocheck), leaves out what only the tests need. Never removes
+# or replaces an installed package.
+ensure_build_deps() {
+    local profile=()
+    [ $# -eq 0 ] || profile=(-P "$1")
+    if command -v dpkg-checkbuilddeps >/dev/null &&
+        (cd "$TAPBARS_ROOT" && dpkg-checkbuilddeps "${profile[@]}") 2>/dev/null; then
+        return 0
+    fi
+    echo "Installing the build dependencies of debian/control"
+    apt_update_once
+    (cd "$TAPBARS_ROOT" && as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep \
+        --no-remove -y -q --no-install-recommends "${profile[@]}" ./)
 }
 
 server_packages() {
@@ -215,6 +233,34 @@ wait_for() {
     done
 }
 
+x11_groups=()
+# x11_start DIR: an Xvfb screen and a session bus of its own (AT-SPI's bus
+# starts from it), their logs and sockets in DIR; exports DISPLAY and
+# DBUS_SESSION_BUS_ADDRESS. x11_stop ends both.
+x11_start() {
+    local dir=$1
+    x11_groups=()
+    exec 3>"$dir/display"
+    proc_start "$dir/xvfb.log" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp || return 1
+    x11_groups+=("$started")
+    exec 3>&-
+    wait_for 10 test -s "$dir/display" || return 1
+    DISPLAY=:$(cat "$dir/display")
+    export DISPLAY
+    proc_start "$dir/dbus.log" dbus-daemon --session --nofork --nopidfile \
+        --address="unix:path=$dir/bus" || return 1
+    x11_groups+=("$started")
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/bus
+    wait_for 10 test -S "$dir/bus"
+}
+
+x11_stop() {
+    local pid
+    for pid in "${x11_groups[@]}"; do proc_stop "$pid"; done
+    x11_groups=()
+    unset DISPLAY DBUS_SESSION_BUS_ADDRESS
+}
+
 # write_file_pcm_config CONF RAW: an ALSA configuration whose "default"
 # captures the bytes of RAW (read again at every open) over a null slave: no
 # sound server, no card.
@@ -239,8 +285,10 @@ EOF
 # user's own session is read or touched: the servers get their own runtime,
 # config and state folders (and PipeWire its own session bus).
 
-# rig_start FEEDER: starts the server that sound_server names; exports what
-# clients need to reach it. rig_stop ends it all.
+# rig_start FEEDER [--no-alsa-plugin]: starts the server that sound_server
+# names; exports what clients need to reach it. On PipeWire it also finds
+# PipeWire's ALSA plugin for the tests that capture through it, unless told
+# not to. rig_stop ends it all.
 rig_start() {
     local server
     server=$(sound_server) || return 1
@@ -263,12 +311,15 @@ rig_start() {
     export PULSE_SERVER=unix:$rig/runtime/pulse/native
     export PULSE_COOKIE=$rig/cookie # not the user's ~/.config/pulse/cookie
     unset PULSE_RUNTIME_PATH PULSE_STATE_PATH
+    unset TAPBARS_PIPEWIRE_ALSA_PLUGIN
     if [ "$server" = pipewire ]; then
-        export TAPBARS_PIPEWIRE_ALSA_PLUGIN
-        TAPBARS_PIPEWIRE_ALSA_PLUGIN=$(pipewire_alsa_plugin) || {
-            rig_stop
-            return 1
-        }
+        if [ "${2:-}" != --no-alsa-plugin ]; then
+            export TAPBARS_PIPEWIRE_ALSA_PLUGIN
+            TAPBARS_PIPEWIRE_ALSA_PLUGIN=$(pipewire_alsa_plugin) || {
+                rig_stop
+                return 1
+            }
+        fi
         # One graph rate, the capture's own: no resampling, samples pass
         # bit-exact. No VM-only quantum floor either (1024 samples, 128 ms
         # at 8000 Hz): PipeWire 0.3 sets it in vm.overrides, 1.x in a rule
@@ -300,8 +351,6 @@ EOF
             rig_stop
             return 1
         }
-    else
-        unset TAPBARS_PIPEWIRE_ALSA_PLUGIN
     fi
     echo "rig: $server in $rig"
     rig_launch || {

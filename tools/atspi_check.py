@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Checks a running tapbars through AT-SPI, as a screen reader sees it.
 
-Usage: atspi_check.py EXPECTED   (nine comma-separated bar values)
+Usage: atspi_check.py EXPECTED [COMMAND]
+  EXPECTED: nine comma-separated bar values
+  COMMAND:  a shell command to run while capturing, before "stop"; it must
+            succeed
 
 Finds the application "tapbars" on the accessibility bus, expects the buttons
 "start" and "stop" and nine progress bars from 0 to 260 at 0, presses "start",
 waits until every bar shows its expected value and has announced a change of
-value, then presses "stop". Exits non-zero, with the reason, on any mismatch.
-script/test-desktop runs it under Xvfb with a session bus of its own.
+value, runs COMMAND, then presses "stop". Exits non-zero, with the reason, on
+any mismatch. script/test-desktop and the package's as-installed tests run it
+under Xvfb with a session bus of their own.
 """
-import sys, time
+import subprocess, sys, time
 import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib
@@ -58,6 +62,9 @@ def poll():
     return True
 GLib.timeout_add(100, poll)
 loop.run()
+while_running = None
+if len(sys.argv) > 2:
+    while_running = subprocess.run(sys.argv[2], shell=True).returncode
 buttons["stop"].do_action(0)
 
 values = [b.get_current_value() for b in bars]
@@ -67,3 +74,5 @@ if values != expected:
     sys.exit("the bars' values are not the captured bytes")
 if len(changed) != 9:
     sys.exit("not every bar announced its change of value")
+if while_running not in (None, 0):
+    sys.exit(f"while capturing, {sys.argv[2]!r} failed ({while_running})")

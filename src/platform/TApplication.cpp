@@ -2,6 +2,7 @@
 // and the standard error box.
 #include "TApplication.h"
 
+#include "AppIdentity.h"
 #include "TForm.h"
 
 #include <QMessageBox>
@@ -18,7 +19,9 @@ TApplication* TApplication::Instance() noexcept {
 }
 
 void TApplication::Initialize() {
-    setApplicationName(QStringLiteral("tapbars"));
+    setApplicationName(QString::fromLatin1(AppIdentity::Name));
+    // Wayland's app id: the desktop finds the launcher entry and icon by it.
+    setDesktopFileName(QString::fromLatin1(AppIdentity::DesktopId));
     setQuitOnLastWindowClosed(true);
 }
 

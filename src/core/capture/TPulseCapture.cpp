@@ -2,11 +2,13 @@
 // "default": one kept connection, a record stream per pass, bounded waits.
 #include "TPulseCapture.h"
 
+#include "AppIdentity.h"
 #include "EAuException.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -33,6 +35,19 @@ pa_sample_format_t FormatFor(unsigned bitsPerSample) {
 pa_sample_spec SpecFor(const TCaptureFormat& format) {
     return {FormatFor(format.bitsPerSample), format.sampleRate,
             static_cast<std::uint8_t>(std::min(format.channels, 255u))};
+}
+
+// A connection that tells the server who records, so that volume controls
+// show the stream with the program's name and icon.
+pa_context* NewContext(pa_mainloop_api* api) {
+    const std::unique_ptr<pa_proplist, decltype(&pa_proplist_free)> props(pa_proplist_new(),
+                                                                          &pa_proplist_free);
+    if (!props)
+        return nullptr;
+    pa_proplist_sets(props.get(), PA_PROP_APPLICATION_NAME, AppIdentity::Name);
+    pa_proplist_sets(props.get(), PA_PROP_APPLICATION_ID, AppIdentity::DesktopId);
+    pa_proplist_sets(props.get(), PA_PROP_APPLICATION_ICON_NAME, AppIdentity::IconName);
+    return pa_context_new_with_proplist(api, AppIdentity::Name, props.get());
 }
 
 } // namespace
@@ -78,8 +93,7 @@ bool TPulseCapture::Connect(std::chrono::milliseconds time) noexcept {
     std::unique_ptr<pa_mainloop, LoopFree> loop(pa_mainloop_new());
     if (!loop)
         return false;
-    std::unique_ptr<pa_context, ContextEnd> context(
-        pa_context_new(pa_mainloop_get_api(loop.get()), "tapbars"));
+    std::unique_ptr<pa_context, ContextEnd> context(NewContext(pa_mainloop_get_api(loop.get())));
     if (!context)
         return false;
     // No autospawn: with no server running, fail at once and take ALSA. A
