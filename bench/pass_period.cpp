@@ -98,7 +98,9 @@ int main(int argc, char* argv[]) {
     auto worker = TThread::Create<TMyThread>(
         t, Form1->DXAudioIn1->BlockBytes(),
         [](std::size_t bar, double position) { Form1->Bars[bar]->SetPosition(position); },
-        [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+        [](const TThread::TEnd&) {
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
     t.worker = worker.get();
     QApplication::exec();
     worker->WaitFor();
