@@ -12,9 +12,10 @@
 // - "start" while the stopped worker still ends its pass starts a new one
 //   once it has ended, unless "stop" or another start comes first;
 // - only a failure nobody asked for is reported: a worker ended by "stop"
-//   may fail on the capture that "stop" closed, and that is no news. Both
-//   are taken as the worker ends, so a "start" or "stop" handled before the
-//   owner hears of that end loses no failure.
+//   may fail on the capture that "stop" closed, and that is no news. The
+//   failure and whether a stop asked for the end are taken as the worker
+//   ends, so a "start" or "stop" handled before the owner hears of that end
+//   loses no failure.
 // Every call is made on the owner's thread; so are the posted calls.
 class WorkerControl {
 public:

@@ -12,8 +12,8 @@
 // exception leaving the body is kept, and the thread is marked finished.
 class TThread {
 public:
-    // How the body ended, taken on the thread as it ended: a Terminate or a
-    // new start that comes later changes neither.
+    // How the body ended, taken on the thread as it ended: a Terminate that
+    // comes later changes neither.
     struct TEnd {
         std::exception_ptr failure; // null when the body returned
         bool stopped = false;       // the stop flag was set when it ended
