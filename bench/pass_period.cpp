@@ -42,9 +42,10 @@ public:
             end.push_back(bench::NowMs() - t0);
     }
 
-    void BeginReading() override {
+    bool BeginReading(const TStopped& stopped) override {
         const double t0 = bench::NowMs();
-        m_inner.BeginReading();
+        if (!m_inner.BeginReading(stopped))
+            return false;
         if (++m_begun > WarmUpPasses)
             begin.push_back(bench::NowMs() - t0);
         // The worker reads its stop flag only between passes: this pass ends.
@@ -53,6 +54,7 @@ public:
                 std::this_thread::yield();
             worker.load()->Terminate();
         }
+        return true;
     }
 
     void ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) override {
@@ -96,7 +98,9 @@ int main(int argc, char* argv[]) {
     auto worker = TThread::Create<TMyThread>(
         t, Form1->DXAudioIn1->BlockBytes(),
         [](std::size_t bar, double position) { Form1->Bars[bar]->SetPosition(position); },
-        [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+        [](const TThread::TEnd&) {
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
     t.worker = worker.get();
     QApplication::exec();
     worker->WaitFor();

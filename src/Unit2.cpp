@@ -37,9 +37,13 @@ void TMyThread::ApplyTaps(const std::uint8_t* block, std::int32_t count,
 
 void TMyThread::Execute() {
     const CloseOnExit close(m_input);
+    const TAuInput::TStopped stopped = [this] { return Terminated(); };
     while (!Terminated()) {
         m_input.EndReading();
-        m_input.BeginReading();
+        // Stop may have closed the input since the check above: then this
+        // opens nothing, and the pass ends here.
+        if (!m_input.BeginReading(stopped))
+            break;
         std::uint8_t* block = nullptr;
         std::uint32_t bytes = m_wantedBytes;
         m_input.ReadChunk(block, bytes);

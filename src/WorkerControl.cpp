@@ -42,33 +42,32 @@ void WorkerControl::Close() noexcept {
     m_input.EndReading();
     m_worker->WaitFor();
     m_worker.reset();
+    m_released = m_serial;
 }
 
 void WorkerControl::StartWorker() {
     // A direct start answers any remembered one.
     m_startPending = false;
     const unsigned serial = m_serial + 1;
-    m_worker = TThread::Create<TMyThread>(m_input, m_wantedBytes, m_showPosition, [this, serial] {
-        m_post([this, serial] { WorkerEnded(serial); });
-    });
+    m_worker = TThread::Create<TMyThread>(
+        m_input, m_wantedBytes, m_showPosition, [this, serial](const TThread::TEnd& end) {
+            m_post([this, serial, end] { WorkerEnded(serial, end); });
+        });
     m_serial = serial;
 }
 
-void WorkerControl::WorkerEnded(unsigned serial) {
-    if (serial != m_serial || !m_worker)
-        return; // a later start has replaced it already, or Close released it
-    if (m_startPending) {
-        try {
-            StartWorker();
-        } catch (...) {
-            m_report(std::current_exception());
-        }
-        return;
-    }
+void WorkerControl::WorkerEnded(unsigned serial, const TThread::TEnd& end) {
+    if (serial <= m_released)
+        return; // Close released it: its news goes with it
     // Stop's own EndReading can fail a read: only a failure nobody asked for
-    // is news to the user.
-    if (!m_worker->Terminated()) {
-        if (std::exception_ptr error = m_worker->FatalException())
-            m_report(error);
+    // is news, even when a later start has replaced the worker already.
+    if (end.failure && !end.stopped)
+        m_report(end.failure);
+    if (serial != m_serial || !m_startPending)
+        return;
+    try {
+        StartWorker();
+    } catch (...) {
+        m_report(std::current_exception());
     }
 }

@@ -12,7 +12,10 @@
 // - "start" while the stopped worker still ends its pass starts a new one
 //   once it has ended, unless "stop" or another start comes first;
 // - only a failure nobody asked for is reported: a worker ended by "stop"
-//   may fail on the capture that "stop" closed, and that is no news.
+//   may fail on the capture that "stop" closed, and that is no news. The
+//   failure and whether a stop asked for the end are taken as the worker
+//   ends, so a "start" or "stop" handled before the owner hears of that end
+//   loses no failure.
 // Every call is made on the owner's thread; so are the posted calls.
 class WorkerControl {
 public:
@@ -48,7 +51,7 @@ public:
 
 private:
     void StartWorker();
-    void WorkerEnded(unsigned serial);
+    void WorkerEnded(unsigned serial, const TThread::TEnd& end);
 
     TThread::Ptr<TMyThread>& m_worker;
     TAuInput& m_input;
@@ -57,5 +60,6 @@ private:
     const TPost m_post;
     const TReport m_report;
     unsigned m_serial = 0;       // of the worker m_worker names
+    unsigned m_released = 0;     // workers up to this one were released by Close
     bool m_startPending = false; // "start" while the stopped worker ends its pass
 };

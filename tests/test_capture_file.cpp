@@ -113,6 +113,22 @@ TEST_F(CaptureFile, BlockStaysReadableWhenStopClosesTheInputMidPass) {
     EXPECT_EQ(0, std::memcmp(buffer, m_bytes.data(), bytes));
 }
 
+// Stop sets the reader's flag before its EndReading: a BeginReading that
+// finds the flag set opens nothing, and the input stays ready for the next.
+TEST_F(CaptureFile, BeginReadingOpensNothingForAStoppedReader) {
+    Configure();
+    std::uint8_t* buffer = nullptr;
+    std::uint32_t bytes = BlockBytes;
+    EXPECT_FALSE(m_input->BeginReading([] { return true; }));
+    EXPECT_NE(MessageOf([&] { m_input->ReadChunk(buffer, bytes); }).find("not reading"),
+              std::string::npos);
+
+    EXPECT_TRUE(m_input->BeginReading([] { return false; }));
+    m_input->ReadChunk(buffer, bytes);
+    ASSERT_EQ(bytes, BlockBytes);
+    EXPECT_EQ(0, std::memcmp(buffer, m_bytes.data(), bytes));
+}
+
 TEST_F(CaptureFile, Errors) {
     Configure();
     std::uint8_t* buffer = nullptr;

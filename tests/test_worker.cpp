@@ -72,10 +72,15 @@ public:
     // Stopped as Stop would, mid-pass, once its last block is served.
     std::atomic<TThread*> worker{nullptr};
 
-    void BeginReading() override {
+    bool BeginReading(const TStopped& stopped) override {
+        if (stopped()) {
+            log.push_back("Begin refused");
+            return false;
+        }
         log.push_back("Begin");
         if (passes[m_next].failBegin)
             throw EAuException("Capture device \"fake\": cannot open for capture: No such device");
+        return true;
     }
     void EndReading() noexcept override { log.push_back("End"); }
     void ReadChunk(std::uint8_t*& buffer, std::uint32_t& bytes) override {

@@ -16,22 +16,41 @@
 
 namespace {
 
-// Reads wait until the test lets them through; BeginReading fails while
-// failing is set.
+// Open between BeginReading and EndReading, as the real input is: a read
+// fails once EndReading has closed it, and BeginReading opens nothing for a
+// reader whose stop flag is set. Reads wait until the test lets them
+// through; BeginReading fails while failing is set; a held EndReading waits,
+// having closed the input, until the test lets it go.
 class GatedInput : public TAuInput {
 public:
-    void BeginReading() override {
+    bool BeginReading(const TStopped& stopped) override {
         std::lock_guard lock(m_lock);
+        if (stopped())
+            return false;
         if (m_failing)
             throw EAuException("Capture device \"gated\": cannot open for capture: No such device");
+        m_isOpen = true;
+        ++m_opens;
+        return true;
     }
-    void EndReading() noexcept override {}
+    void EndReading() noexcept override {
+        std::unique_lock lock(m_lock);
+        m_isOpen = false;
+        if (m_holdNextEnd) {
+            m_holdNextEnd = false;
+            m_endHeld = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return !m_endHeld; });
+        }
+    }
     void ReadChunk(std::uint8_t*& buffer, std::uint32_t& bytes) override {
         std::unique_lock lock(m_lock);
         ++m_reading;
         m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_open; });
+        m_changed.wait(lock, [this] { return m_readsLetThrough; });
         --m_reading;
+        if (!m_isOpen)
+            throw EAuException("Capture input is not reading: call BeginReading first");
         buffer = m_block.data();
         bytes = std::min<std::uint32_t>(bytes, static_cast<std::uint32_t>(m_block.size()));
     }
@@ -40,22 +59,44 @@ public:
         std::unique_lock lock(m_lock);
         m_changed.wait(lock, [this] { return m_reading > 0; });
     }
-    void SetOpen(bool open) {
+    void LetReadsThrough() {
         std::lock_guard lock(m_lock);
-        m_open = open;
+        m_readsLetThrough = true;
         m_changed.notify_all();
     }
     void SetFailing(bool failing) {
         std::lock_guard lock(m_lock);
         m_failing = failing;
     }
+    // The next EndReading, once it has closed the input, waits for LetEndGo.
+    void HoldNextEnd() {
+        std::lock_guard lock(m_lock);
+        m_holdNextEnd = true;
+    }
+    void WaitUntilEndHeld() {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return m_endHeld; });
+    }
+    void LetEndGo() {
+        std::lock_guard lock(m_lock);
+        m_endHeld = false;
+        m_changed.notify_all();
+    }
+    int Opens() {
+        std::lock_guard lock(m_lock);
+        return m_opens;
+    }
 
 private:
     std::mutex m_lock;
     std::condition_variable m_changed;
-    bool m_open = false;
+    bool m_readsLetThrough = false;
     bool m_failing = false;
+    bool m_isOpen = false;
+    bool m_holdNextEnd = false;
+    bool m_endHeld = false;
     int m_reading = 0;
+    int m_opens = 0;
     std::vector<std::uint8_t> m_block = std::vector<std::uint8_t>(2000, 7);
 };
 
@@ -71,7 +112,8 @@ struct Rig {
         }};
 
     ~Rig() {
-        input.SetOpen(true);
+        input.LetReadsThrough();
+        input.LetEndGo();
         control.Close();
     }
 };
@@ -91,7 +133,7 @@ TEST(WorkerControl, DirectStartAnswersARememberedOne) {
     rig.control.Stop();
     rig.control.Start(); // remembered
     EXPECT_EQ(rig.worker.get(), first) << "no second worker beside the first";
-    rig.input.SetOpen(true);
+    rig.input.LetReadsThrough();
     first->WaitFor(); // its end is queued, not yet run
 
     rig.input.SetFailing(true);
@@ -122,8 +164,9 @@ TEST(WorkerControl, RememberedStartRunsWhenTheStoppedWorkerEndsUnlessStopped) {
         if (stopAgain)
             rig.control.Stop();
         rig.input.SetFailing(true); // the next pass, if any, fails
-        rig.input.SetOpen(true);
+        rig.input.LetReadsThrough();
         first->WaitFor();
+        ASSERT_NE(first->FatalException(), nullptr) << "its read fails on the input stop closed";
         rig.posted.Run();
         if (stopAgain) {
             EXPECT_EQ(rig.worker.get(), first);
@@ -134,7 +177,52 @@ TEST(WorkerControl, RememberedStartRunsWhenTheStoppedWorkerEndsUnlessStopped) {
             EXPECT_FALSE(rig.worker->Terminated());
             rig.worker->WaitFor();
             rig.posted.Run();
-            EXPECT_EQ(rig.reported.size(), 1u) << "the new worker's own failure is shown";
+            ASSERT_EQ(rig.reported.size(), 1u) << "the new worker's own failure is shown";
+            EXPECT_NE(rig.reported[0].find("\"gated\""), std::string::npos) << rig.reported[0];
         }
     }
+}
+
+// A worker that failed by itself, then "start" or "stop" before its end
+// reached the owner: its failure is still shown, once. The start in between
+// is direct (the worker has finished) and runs a new worker.
+TEST(WorkerControl, OwnFailureIsShownWhenStartOrStopComesBeforeItsEndArrives) {
+    for (bool start : {true, false}) {
+        SCOPED_TRACE(start ? "then start" : "then stop");
+        Rig rig;
+        rig.input.SetFailing(true);
+        rig.control.Start();
+        TMyThread* first = rig.worker.get();
+        first->WaitFor(); // its end is queued, not yet run
+        ASSERT_NE(first->FatalException(), nullptr);
+        rig.input.SetFailing(false);
+
+        if (start)
+            rig.control.Start();
+        else
+            rig.control.Stop();
+        rig.posted.Run();
+        ASSERT_EQ(rig.reported.size(), 1u);
+        EXPECT_NE(rig.reported[0].find("\"gated\""), std::string::npos) << rig.reported[0];
+        EXPECT_EQ(rig.control.Started(), start ? 2u : 1u);
+    }
+}
+
+// "stop" after the worker's stop-flag check and before its BeginReading
+// (here: while its pass-opening EndReading is held): the worker opens the
+// input no more once "stop" has returned, and ends quietly.
+TEST(WorkerControl, StopBetweenTheWorkersCheckAndItsOpenLeavesTheInputClosed) {
+    Rig rig;
+    rig.input.HoldNextEnd();
+    rig.control.Start();
+    rig.input.WaitUntilEndHeld();
+    rig.control.Stop();
+    rig.input.LetEndGo();
+    rig.input.LetReadsThrough(); // a pass that opened anyway runs to its end
+    rig.worker->WaitFor();
+
+    EXPECT_EQ(rig.input.Opens(), 0) << "the input was opened after stop returned";
+    EXPECT_EQ(rig.worker->FatalException(), nullptr);
+    rig.posted.Run();
+    EXPECT_TRUE(rig.reported.empty());
 }

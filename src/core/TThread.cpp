@@ -26,14 +26,19 @@ void TThread::Start() {
 }
 
 void TThread::Run() noexcept {
+    TEnd end;
     try {
         Execute();
     } catch (...) {
-        m_fatalException = std::current_exception();
+        end.failure = std::current_exception();
     }
+    // Before Finished() is published: a Terminate that still finds the
+    // thread running may count as asking for this end; none after it does.
+    end.stopped = Terminated();
+    m_fatalException = end.failure;
     m_finished.store(true, std::memory_order_release);
     if (m_onTerminate)
-        m_onTerminate();
+        m_onTerminate(end);
 }
 
 std::exception_ptr TThread::FatalException() const noexcept {

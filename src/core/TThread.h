@@ -12,10 +12,16 @@
 // exception leaving the body is kept, and the thread is marked finished.
 class TThread {
 public:
+    // How the body ended, taken on the thread as it ended: a Terminate that
+    // comes later changes neither.
+    struct TEnd {
+        std::exception_ptr failure; // null when the body returned
+        bool stopped = false;       // the stop flag was set when it ended
+    };
     // Called on the thread itself once it is Finished(): it must only hand
     // the news to its owner's thread (post, queue), never touch what that
     // thread owns.
-    using TNotify = std::function<void()>;
+    using TNotify = std::function<void(const TEnd& end)>;
 
     virtual ~TThread();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // A source of captured bytes. Each operation is atomic with respect to the
 // others: implementations hold one lock for a call's whole duration.
@@ -8,8 +9,14 @@ class TAuInput {
 public:
     virtual ~TAuInput() = default;
 
-    // Marks the input busy, opens it and starts capturing. Throws EAuException.
-    virtual void BeginReading() = 0;
+    // Whether the reader was told to stop; asked under the input's lock.
+    using TStopped = std::function<bool()>;
+
+    // Marks the input busy, opens it and starts capturing, and returns true.
+    // When stopped() already holds, opens nothing and returns false: a reader
+    // whose stop flag is set before an EndReading cannot reopen the input
+    // after that EndReading. Throws EAuException.
+    virtual bool BeginReading(const TStopped& stopped) = 0;
 
     // Stops capturing and releases what BeginReading acquired. Harmless when
     // closed; never throws.

@@ -34,7 +34,15 @@ std::unique_lock<std::mutex> TDXAudioIn::LockAfterEnds() {
 }
 
 void TDXAudioIn::BeginReading() {
+    BeginReading(TStopped{});
+}
+
+bool TDXAudioIn::BeginReading(const TStopped& stopped) {
     const std::unique_lock lock = LockAfterEnds();
+    // Under the lock that Stop's EndReading takes after setting the flag:
+    // once that EndReading has closed the input, this cannot open it again.
+    if (stopped && stopped())
+        return false;
     if (m_busy)
         throw EAuException("Capture input is busy: it is already reading");
     m_busy = true;
@@ -72,6 +80,7 @@ void TDXAudioIn::BeginReading() {
     m_readPos = 0;
     m_unread = 0;
     m_bytesLeft = limit < 0 ? -1 : limit * static_cast<std::int64_t>(format.FrameBytes());
+    return true;
 }
 
 TCaptureBackend& TDXAudioIn::BackendFor(const std::string& device) {

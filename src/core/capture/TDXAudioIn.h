@@ -55,7 +55,9 @@ public:
     // ReadChunk can hand back.
     std::uint32_t BlockBytes() const noexcept;
 
-    void BeginReading() override;
+    // BeginReading for a reader that nobody stops.
+    void BeginReading();
+    bool BeginReading(const TStopped& stopped) override;
     void EndReading() noexcept override;
     void ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) override;
 
