@@ -15,19 +15,12 @@ namespace {
 // backend's period: a 200 ms read then gets about all of its 1600 frames.
 constexpr pa_usec_t FragmentMicroseconds = 20000;
 
-pa_sample_format_t FormatFor(unsigned bitsPerSample) {
-    switch (bitsPerSample) {
-    case 8:
-        return PA_SAMPLE_U8;
-    case 16:
-        return PA_SAMPLE_S16LE;
-    case 24:
-        return PA_SAMPLE_S24LE;
-    case 32:
-        return PA_SAMPLE_S32LE;
-    default:
-        return PA_SAMPLE_INVALID;
-    }
+pa_sample_format_t FormatFor(unsigned bits) {
+    return bits == 8    ? PA_SAMPLE_U8
+           : bits == 16 ? PA_SAMPLE_S16LE
+           : bits == 24 ? PA_SAMPLE_S24LE
+           : bits == 32 ? PA_SAMPLE_S32LE
+                        : PA_SAMPLE_INVALID;
 }
 
 pa_sample_spec SpecFor(const TCaptureFormat& format) {
@@ -199,11 +192,8 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
                  std::to_string(format.sampleRate) + " samples per second from \"" + device + "\"",
              PA_ERR_NOTSUPPORTED);
     }
-    if (m_state == TPulseState::Failed) {
-        const int err = m_error;
-        Disconnect(); // the next Connect tries afresh
-        Fail("cannot connect", err);
-    }
+    if (m_state == TPulseState::Failed)
+        return; // Collect says why
     if (m_state == TPulseState::Disconnected)
         throw EAuException("Sound server: not connected, so \"" + device + "\" cannot be opened");
     m_device = device;

@@ -40,11 +40,9 @@ public:
 
     // Any state, unchanged: a new budget, and a refusal means no server until one is up.
     void NewStart() noexcept;
-    // Any -> Ready or Connecting (true), Failed (true: Open says why), Disconnected (false: no
-    // server).
+    // Any -> Ready, Connecting or Failed (true: a server), Disconnected (false: none).
     bool Connect(std::chrono::milliseconds time) noexcept;
-    // Ready, Connecting -> Requested; Failed, Disconnected: raises. "default" is the default
-    // source.
+    // Ready, Connecting -> Requested; Failed stays; Disconnected raises. Source or "default".
     void Open(const std::string& device, const TCaptureFormat& format) override;
     // Requested -> Recording, Failed or Requested; others unchanged. Sleeps out time.
     void Wait(std::chrono::milliseconds time) override;
@@ -53,8 +51,6 @@ public:
                         const std::function<void()>& onOverrun) override;
     // Recording -> Ready; Requested -> Connecting or Disconnected; Failed -> Disconnected.
     void Close() noexcept override;
-
-    TPulseState State() const noexcept { return m_state; }
 
 private:
     struct LoopFree {
