@@ -94,8 +94,6 @@ private:
             }
             if (poll(fds.data(), fds.size(), timeout) < 0 || fds[0].revents)
                 break;
-            if (fds[1].revents & POLLIN)
-                Accept(pairs);
             std::size_t i = 2;
             for (auto it = pairs.begin(); it != pairs.end(); i += 2) {
                 if (Pass(*it, fds[i].revents, fds[i + 1].revents)) {
@@ -106,6 +104,9 @@ private:
                     it = pairs.erase(it);
                 }
             }
+            // After the pairs that fds describes.
+            if (fds[1].revents & POLLIN)
+                Accept(pairs);
         }
         for (Pair& pair : pairs) {
             close(pair.client);
