@@ -48,6 +48,8 @@ void WorkerControl::Close() noexcept {
 void WorkerControl::StartWorker() {
     // A direct start answers any remembered one.
     m_startPending = false;
+    // Each start gets its own answer budget: marked, not locked.
+    m_input.NewStart();
     const unsigned serial = m_serial + 1;
     m_worker = TThread::Create<TMyThread>(
         m_input, m_wantedBytes, m_showPosition, [this, serial](const TThread::TEnd& end) {

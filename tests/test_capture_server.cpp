@@ -7,6 +7,7 @@
 #include "ProcessProbe.h"
 #include "Samples.h"
 #include "ServerRig.h"
+#include "SlowLink.h"
 #include "WorkerControl.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -367,6 +370,79 @@ std::string FailureOf(const TThread& worker) {
     return MessageOf([&] { std::rethrow_exception(worker.FatalException()); });
 }
 
+// Passes until one raises, for limit at most, each within three bounded
+// operations; its message, or "" when none raised.
+std::string PassesUntilOneFails(TDXAudioIn& input, long limit) {
+    const Clock::time_point began = Clock::now();
+    while (MsSince(began) < limit) {
+        const Clock::time_point pass = Clock::now();
+        const std::string message = MessageOf([&] { RunPass(input); });
+        EXPECT_LE(MsSince(pass), 3 * StopBoundMs); // EndReading, BeginReading, ReadChunk
+        if (message != "(nothing thrown)")
+            return message;
+    }
+    return "";
+}
+
+// The input as the worker sees it, with a pass that the test can hold just
+// before it opens the input: what the test does meanwhile comes before that
+// pass asks the server for a stream.
+class HeldInput : public TAuInput {
+public:
+    explicit HeldInput(TDXAudioIn& input)
+        : m_input(input) {}
+
+    bool BeginReading(const TStopped& stopped) override {
+        {
+            std::unique_lock lock(m_lock);
+            m_held = m_hold;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return !m_hold; });
+            m_held = false;
+        }
+        if (!m_input.BeginReading(stopped))
+            return false;
+        std::lock_guard lock(m_lock);
+        ++m_opened;
+        m_changed.notify_all();
+        return true;
+    }
+    void EndReading() noexcept override { m_input.EndReading(); }
+    void ReadChunk(std::uint8_t*& buffer, std::uint32_t& bytes) override {
+        m_input.ReadChunk(buffer, bytes);
+    }
+    void NewStart() noexcept override { m_input.NewStart(); }
+
+    // Waits for passes opened in all; false after 5 s.
+    bool WaitUntilOpened(int passes) {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(5),
+                                  [&] { return m_opened >= passes; });
+    }
+    // Holds the next pass before it opens the input; false if none came in 5 s.
+    bool HoldNextPass() {
+        std::unique_lock lock(m_lock);
+        m_hold = true;
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_held; });
+    }
+    // Lets the held pass go on, and waits until it has opened the input.
+    bool Release() {
+        std::unique_lock lock(m_lock);
+        const int opened = m_opened;
+        m_hold = false;
+        m_changed.notify_all();
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_opened > opened; });
+    }
+
+private:
+    TDXAudioIn& m_input;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_hold = false;
+    bool m_held = false;
+    int m_opened = 0;
+};
+
 } // namespace
 
 // A server that takes connections but answers nothing (stopped with SIGSTOP
@@ -380,10 +456,14 @@ TEST(CaptureServerFaults, HungServerNeverHoldsStopUpAndEndsTheCaptureAfterThreeS
     Configure(input, 65536, 200);
     RunPass(input);
     HandoffBars bars;
-    auto start = [&] { return TThread::Create<TMyThread>(input, input.BlockBytes(), bars.Show()); };
+    // As the window starts one: with a budget of its own.
+    auto start = [&](TAuInput& through) {
+        through.NewStart();
+        return TThread::Create<TMyThread>(through, input.BlockBytes(), bars.Show());
+    };
 
     {
-        auto worker = start();
+        auto worker = start(input);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ServerRig::HungServer hung;
         ASSERT_TRUE(hung.Hung());
@@ -400,7 +480,7 @@ TEST(CaptureServerFaults, HungServerNeverHoldsStopUpAndEndsTheCaptureAfterThreeS
     ASSERT_TRUE(hung.Hung());
     {
         const Clock::time_point began = Clock::now();
-        auto worker = start();
+        auto worker = start(input);
         const long ms = MsUntilFinished(*worker, 10000);
         ASSERT_TRUE(worker->Finished()) << "the worker hangs on a stopped server";
         const std::string message = FailureOf(*worker);
@@ -409,10 +489,11 @@ TEST(CaptureServerFaults, HungServerNeverHoldsStopUpAndEndsTheCaptureAfterThreeS
         EXPECT_GE(MsSince(began), 3000) << "ended before the server had 3 s to answer";
         EXPECT_LT(ms, 6000) << message;
     }
-    // Stop lands in a connect, in a read, or a few passes on.
+    // Stop lands in a connect, in a read, or a few passes on: on a connection
+    // the server has not answered, with no stream asked for yet.
     for (int delay : {40, 170, 330, 900}) {
         SCOPED_TRACE(delay);
-        auto worker = start();
+        auto worker = start(input);
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         const Clock::time_point stop = Clock::now();
         worker->Terminate();
@@ -421,8 +502,32 @@ TEST(CaptureServerFaults, HungServerNeverHoldsStopUpAndEndsTheCaptureAfterThreeS
         EXPECT_LE(MsUntilFinished(*worker, 3000), StopBoundMs) << "the worker's pass ran on";
         EXPECT_TRUE(worker->Finished());
     }
-
     ASSERT_TRUE(hung.Resume());
+
+    // Stop meets a stream the server has not confirmed: the server hangs
+    // between two passes of a worker that captures, so the next pass asks
+    // for a stream on the answered connection, and stop comes while that
+    // pass waits for the confirmation. Once the server runs again, the
+    // abandoned stream must not record.
+    for (int delay : {0, 100, 200}) {
+        SCOPED_TRACE(delay);
+        HeldInput held(input);
+        auto worker = start(held);
+        ASSERT_TRUE(held.WaitUntilOpened(4)) << FailureOf(*worker);
+        ASSERT_TRUE(held.HoldNextPass()) << FailureOf(*worker);
+        ServerRig::HungServer again;
+        ASSERT_TRUE(again.Hung());
+        ASSERT_TRUE(held.Release());
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        const Clock::time_point stop = Clock::now();
+        worker->Terminate();
+        input.EndReading();
+        EXPECT_LE(MsSince(stop), StopBoundMs) << "EndReading waited for the server";
+        EXPECT_LE(MsUntilFinished(*worker, 3000), StopBoundMs) << "the worker's pass ran on";
+        ASSERT_TRUE(again.Resume());
+        EXPECT_TRUE(NoStreamWithinASecond()) << "an abandoned stream still records";
+    }
+
     ServerRig::Play(0x2323);
     ExpectCapturesAgain(input, 0x2323);
     input.EndReading();
@@ -455,6 +560,107 @@ TEST(CaptureServerFaults, HungServerIsNotTakenForNoServer) {
     }
     EXPECT_NE(message.find("does not answer"), std::string::npos) << message;
     EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
+    input.EndReading();
+}
+
+// Each start has its own 3 s: a start after "stop" does not inherit what the
+// stopped worker waited for a hung server. Through the window's start rules.
+TEST(CaptureServerFaults, HungServerGivesEachStartItsOwnThreeSeconds) {
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x4545);
+    TDXAudioIn input;
+    Configure(input, 65536, 200);
+    HandoffBars bars;
+    PostedCalls posted;
+    TThread::Ptr<TMyThread> worker;
+    std::string failure;
+    WorkerControl control(worker, input, input.BlockBytes(), bars.Show(), posted.Post(),
+                          [&](std::exception_ptr error) {
+                              failure = MessageOf([&] { std::rethrow_exception(error); });
+                          });
+    control.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ServerRig::HungServer hung;
+    ASSERT_TRUE(hung.Hung());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    control.Stop();
+    MsUntilFinished(*worker, 3000);
+    posted.Run();
+    ASSERT_TRUE(worker->Finished());
+    ASSERT_EQ(failure, "") << "the first start ended by itself";
+
+    const Clock::time_point restarted = Clock::now();
+    control.Start();
+    while (failure.empty() && MsSince(restarted) < 10000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        posted.Run();
+    }
+    EXPECT_NE(failure.find("does not answer"), std::string::npos) << failure;
+    EXPECT_GE(MsSince(restarted), 3000) << "the new start had less than 3 s";
+    control.Close();
+}
+
+// A server that was up in this start and is gone at a pass boundary, its
+// stale socket refusing, is restarting, not missing: "default" never goes to
+// ALSA; passes go on empty within their bounds, a server back within the
+// answer limit is captured from again, and one that stays away ends the
+// capture after it, with the server's name.
+TEST(CaptureServerFaults, ServerGoneBetweenPassesIsRedialledNotTakenForNoServer) {
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x1515);
+    TDXAudioIn input;
+    Configure(input, 65536, 200);
+    input.NewStart();
+    RunPass(input);
+    ASSERT_TRUE(ServerRig::KillServer());
+    EXPECT_EQ(PassesUntilOneFails(input, 1000), "") << "a restart taken for no server";
+    ASSERT_TRUE(ServerRig::RelaunchServer());
+    ServerRig::Play(0x2525);
+    ExpectCapturesAgain(input, 0x2525);
+
+    // Gone for good: the capture ends after the answer limit.
+    ASSERT_TRUE(ServerRig::KillServer());
+    const Clock::time_point killed = Clock::now();
+    const std::string message = PassesUntilOneFails(input, 10000);
+    EXPECT_GE(MsSince(killed), 3000) << message;
+    EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
+    EXPECT_NE(message.find("Connection refused"), std::string::npos) << message;
+    input.EndReading();
+
+    ASSERT_TRUE(ServerRig::RelaunchServer());
+    ServerRig::Play(0x3535);
+    input.NewStart();
+    ExpectCapturesAgain(input, 0x3535);
+    input.EndReading();
+}
+
+// A server that confirms every stream, but later than a read waits: named
+// slow, not hung, and only once it kept that up for the answer limit.
+TEST(CaptureServerFaults, SlowServerIsReportedAsSlowNotAsHung) {
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x5656);
+    const SlowLink link(ServerRig::Address.substr(std::string("unix:").size()),
+                        std::chrono::milliseconds(300));
+    ASSERT_TRUE(link.Up());
+    setenv("PULSE_SERVER", ("unix:" + link.Path()).c_str(), 1);
+    setenv("PULSE_CLIENTCONFIG", link.ClientConfig().c_str(), 1);
+    TDXAudioIn input;
+    // Reads long enough for the late answers: the server does confirm.
+    Configure(input, 65536, 2000);
+    input.NewStart();
+    std::size_t captured = 0;
+    for (int pass = 0; pass < 5 && captured == 0; ++pass)
+        captured = RunPass(input).size();
+    EXPECT_GT(captured, 0u) << "nothing captured through the slow link";
+    input.EndReading();
+
+    input.PollingInterval = 200;
+    const Clock::time_point began = Clock::now();
+    const std::string message = PassesUntilOneFails(input, 10000);
+    EXPECT_GE(MsSince(began), 3000) << message;
+    EXPECT_NE(message.find("too slow"), std::string::npos) << message;
+    EXPECT_EQ(message.find("hung"), std::string::npos) << message;
+    EXPECT_NE(message.find(link.Path()), std::string::npos) << message;
     input.EndReading();
 }
 

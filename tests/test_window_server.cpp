@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -63,6 +64,11 @@ TEST(WindowPulse, ServerKilledMidPassEndsTheWorkerAndARestartCapturesAgain) {
         << "the worker hangs on a dead server";
     ASSERT_NE(WorkerThread->FatalException(), nullptr);
     EXPECT_THROW(std::rethrow_exception(WorkerThread->FatalException()), EAuException);
+    // The server's own failure, naming it: a kill between two passes must not
+    // send "default" to ALSA, whose message would name the ALSA device.
+    EXPECT_NE(Message(WorkerThread->FatalException()).find(std::getenv("TAPBARS_RIG_DIR")),
+              std::string::npos)
+        << Message(WorkerThread->FatalException());
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 1000))
         << "the failure is shown: " << Message(WorkerThread->FatalException());
     EXPECT_EQ(boxes.text.toStdString(), Message(WorkerThread->FatalException()));

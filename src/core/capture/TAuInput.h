@@ -27,4 +27,8 @@ public:
     // BeginReading: an EndReading, from any thread, leaves them readable.
     // Throws EAuException when the input is not busy.
     virtual void ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) = 0;
+
+    // A new start of capture begins: what the input learnt of its source's
+    // faults starts afresh at the next BeginReading. Any thread; never blocks.
+    virtual void NewStart() noexcept {}
 };

@@ -48,6 +48,8 @@ bool TDXAudioIn::BeginReading(const TStopped& stopped) {
     m_busy = true;
     // Whoever reads calls BeginReading next: the block it last read is done with.
     m_retiredBlock.reset();
+    if (m_newStart.exchange(false))
+        m_pulse.NewStart();
 
     if (DeviceNumber < 0 || static_cast<std::size_t>(DeviceNumber) >= m_devices.size()) {
         throw EAuException(

@@ -60,6 +60,7 @@ public:
     bool BeginReading(const TStopped& stopped) override;
     void EndReading() noexcept override;
     void ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) override;
+    void NewStart() noexcept override { m_newStart = true; }
 
 private:
     // The settings as a backend opens them.
@@ -74,6 +75,7 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_endsDone;
     std::atomic<int> m_endsWaiting{0};
+    std::atomic<bool> m_newStart{false}; // taken by the next BeginReading, under the lock
     bool m_busy = false;
     TAlsaCapture m_alsa;
     TPulseCapture m_pulse;                // its connection outlives the passes
