@@ -2,30 +2,18 @@
 // window (Unit1) and for the Qt-free tests.
 #include "Unit2.h"
 
-namespace {
-
-// Stop may come after a pass reopened the capture, and a pass may fail with
-// it open: never leave the microphone recording behind an ended worker.
-class CloseOnExit {
-public:
-    explicit CloseOnExit(TAuInput& input)
-        : m_input(input) {}
-    ~CloseOnExit() { m_input.EndReading(); }
-    CloseOnExit(const CloseOnExit&) = delete;
-    CloseOnExit& operator=(const CloseOnExit&) = delete;
-
-private:
-    TAuInput& m_input;
-};
-
-} // namespace
-
 TMyThread::TMyThread(TAuInput& input, std::uint32_t wantedBytes, TShowPosition showPosition,
                      TNotify onTerminate)
     : TThread(std::move(onTerminate))
     , m_input(input)
     , m_wantedBytes(wantedBytes)
     , m_showPosition(std::move(showPosition)) {}
+
+// Stop may come after a pass reopened the capture, and a pass may fail with
+// it open: never leave the microphone recording behind an ended worker.
+void TMyThread::Finish() noexcept {
+    m_input.EndReading();
+}
 
 void TMyThread::ApplyTaps(const std::uint8_t* block, std::int32_t count,
                           const TShowPosition& showPosition) {
@@ -36,7 +24,6 @@ void TMyThread::ApplyTaps(const std::uint8_t* block, std::int32_t count,
 }
 
 void TMyThread::Execute() {
-    const CloseOnExit close(m_input);
     const TAuInput::TStopped stopped = [this] { return Terminated(); };
     while (!Terminated()) {
         m_input.EndReading();

@@ -43,9 +43,10 @@ public:
                           const TShowPosition& showPosition);
 
 protected:
-    // Passes until the stop flag is seen; the capture is closed however the
-    // body ends.
+    // Passes until the stop flag is seen.
     void Execute() override;
+    // Closes the capture, however the body ended.
+    void Finish() noexcept override;
 
 private:
     TAuInput& m_input;

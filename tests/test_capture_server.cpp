@@ -236,7 +236,10 @@ TEST(CaptureServerErrors, BusyAndNotReading) {
     EXPECT_TRUE(NoStreamWithinASecond());
 }
 
-TEST(CaptureServerErrors, StreamTheServerRefusesRaisesItsReasonAndLeavesNothingOpen) {
+// A refused stream is asked for again, as a restarting server refuses
+// streams until its sources are back; one refused for the whole answer limit
+// raises the server's reason. Nothing is left recording.
+TEST(CaptureServerErrors, StreamTheServerKeepsRefusingRaisesItsReasonAfterTheLimit) {
     REQUIRE_SERVER_RIG();
     // The backend itself: the input only ever asks for the default source.
     for (const char* source : {"no-such-source", "tapnull" /* the sink, not its monitor */}) {
@@ -246,20 +249,20 @@ TEST(CaptureServerErrors, StreamTheServerRefusesRaisesItsReasonAndLeavesNothingO
         std::uint8_t block[4096];
         std::string message;
         std::size_t collected = 0;
-        // The refusal comes with the server's answer, after Open returned.
-        for (int i = 0; i < 50 && message.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            try {
-                collected += capture.Collect(block, sizeof block, {});
-            } catch (const EAuException& e) {
-                message = e.what();
-            }
+        const auto began = std::chrono::steady_clock::now();
+        // pipewire-pulse accepts the stream and its session manager links it
+        // to a source of its own choosing: nothing is refused.
+        const auto limit = std::chrono::milliseconds(ServerRig::IsPipeWire() ? 1000 : 6000);
+        while (message.empty() && std::chrono::steady_clock::now() - began < limit) {
+            capture.Wait(std::chrono::milliseconds(200));
+            message = MessageOf([&] { collected += capture.Collect(block, sizeof block, {}); });
+            if (message == "(nothing thrown)")
+                message.clear();
         }
         if (ServerRig::IsPipeWire()) {
-            // pipewire-pulse accepts the stream and its session manager links
-            // it to a source of its own choosing: nothing is refused.
             EXPECT_EQ(message, "") << source << " (" << collected << " bytes)";
         } else {
+            EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
             EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
             EXPECT_NE(message.find(std::string("\"") + source + "\""), std::string::npos)
                 << message;
@@ -268,54 +271,6 @@ TEST(CaptureServerErrors, StreamTheServerRefusesRaisesItsReasonAndLeavesNothingO
         capture.Close();
         EXPECT_TRUE(NoStreamWithinASecond()) << source;
     }
-}
-
-TEST(CaptureServerFaults, ServerKilledMidPassRaisesTheReasonAndARestartedServerCaptures) {
-    REQUIRE_SERVER_RIG();
-    ServerRig::Play(0x3333);
-    TDXAudioIn input;
-    // A long read, so that the kill (a shell, several processes) lands in it
-    // even on a loaded machine: a read waits for a stream's confirmation only
-    // that long, so a kill between the request and the confirmation must come
-    // within the read too.
-    Configure(input, 65536, 1000);
-    RunPass(input);
-
-    // Killed while the read waits out its polling interval.
-    auto kill = std::async(std::launch::async, [] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return ServerRig::KillServer();
-    });
-    const std::string message = MessageOf([&] { RunPass(input); });
-    ASSERT_TRUE(kill.get());
-    EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
-    EXPECT_NE(message.find("Connection terminated"), std::string::npos) << message;
-    input.EndReading();
-
-    ASSERT_TRUE(ServerRig::RelaunchServer());
-    ServerRig::Play(0x2222);
-    ExpectCapturesAgain(input, 0x2222);
-    input.EndReading();
-}
-
-// Nothing runs the connection while the input is stopped: a server that went
-// away and came back meanwhile must be noticed at the next start, not make it
-// fail on the dead connection.
-TEST(CaptureServerFaults, ServerRestartedWhileStoppedIsReconnectedAtTheNextStart) {
-    REQUIRE_SERVER_RIG();
-    ServerRig::Play(0x1111);
-    TDXAudioIn input;
-    Configure(input, 65536, 200);
-    RunPass(input);
-    input.EndReading();
-
-    ASSERT_TRUE(ServerRig::KillServer());
-    ASSERT_TRUE(ServerRig::RelaunchServer());
-    ServerRig::Play(0x4444);
-    std::vector<std::uint8_t> block;
-    EXPECT_EQ(MessageOf([&] { block = RunPass(input); }), "(nothing thrown)");
-    ExpectCapturesAgain(input, 0x4444, block);
-    input.EndReading();
 }
 
 TEST(CaptureServerFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
@@ -600,38 +555,194 @@ TEST(CaptureServerFaults, HungServerGivesEachStartItsOwnThreeSeconds) {
     control.Close();
 }
 
-// A server that was up in this start and is gone at a pass boundary, its
-// stale socket refusing, is restarting, not missing: "default" never goes to
-// ALSA; passes go on empty within their bounds, a server back within the
-// answer limit is captured from again, and one that stays away ends the
-// capture after it, with the server's name.
-TEST(CaptureServerFaults, ServerGoneBetweenPassesIsRedialledNotTakenForNoServer) {
-    REQUIRE_SERVER_RIG();
-    ServerRig::Play(0x1515);
-    TDXAudioIn input;
-    Configure(input, 65536, 200);
-    input.NewStart();
-    RunPass(input);
-    ASSERT_TRUE(ServerRig::KillServer());
-    EXPECT_EQ(PassesUntilOneFails(input, 1000), "") << "a restart taken for no server";
-    ASSERT_TRUE(ServerRig::RelaunchServer());
-    ServerRig::Play(0x2525);
-    ExpectCapturesAgain(input, 0x2525);
+// A sound server that goes away or hangs, and comes back or not, at every
+// moment a user meets it, all under one rule: a server that was there at
+// the start is the server for that whole start. Back within the answer
+// limit, capture resumes through libpulse with no error; gone for good, one
+// error after the limit names what was seen. A start that finds no server
+// takes ALSA at once. ALSA's "default" here is a file of its own, so that a
+// fall-back to ALSA shows as the file's bytes.
+enum class Moment { DuringARead, BetweenPasses, WhileStopped, HungDuringARead, UnderTheWorker };
 
-    // Gone for good: the capture ends after the answer limit.
-    ASSERT_TRUE(ServerRig::KillServer());
-    const Clock::time_point killed = Clock::now();
-    const std::string message = PassesUntilOneFails(input, 10000);
-    EXPECT_GE(MsSince(killed), 3000) << message;
-    EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
-    EXPECT_NE(message.find("Connection refused"), std::string::npos) << message;
-    input.EndReading();
+struct Restart {
+    Moment moment;
+    bool back;
+    std::string expected; // in the one error; "" for none
+};
 
-    ASSERT_TRUE(ServerRig::RelaunchServer());
-    ServerRig::Play(0x3535);
-    input.NewStart();
-    ExpectCapturesAgain(input, 0x3535);
-    input.EndReading();
+void PrintTo(const Restart& row, std::ostream* out) {
+    *out << static_cast<int>(row.moment) << (row.back ? " back" : " gone");
+}
+
+std::string RestartName(const ::testing::TestParamInfo<Restart>& info) {
+    static const char* const names[] = {"DuringARead", "BetweenPasses", "WhileStopped",
+                                        "HungDuringARead", "UnderTheWorker"};
+    return std::string(names[static_cast<int>(info.param.moment)]) +
+           (info.param.back ? "Back" : "GoneForGood");
+}
+
+constexpr std::int16_t FileSample = 0x5A5A;
+
+class ServerRestart : public ::testing::TestWithParam<Restart> {
+protected:
+    void SetUp() override {
+        REQUIRE_SERVER_RIG();
+        m_config.UseFileCapture(Samples::Bytes(std::vector<std::int16_t>(65536, FileSample)));
+        setenv("PULSE_SERVER", ServerRig::Address.c_str(), 1);
+        Configure(m_input, 65536, 200);
+    }
+    void TearDown() override {
+        if (m_hung)
+            ServerRig::ResumeServer();
+        if (m_killed)
+            ServerRig::RelaunchServer();
+    }
+
+    void Fault() {
+        m_faulted = Clock::now();
+        if (GetParam().moment == Moment::HungDuringARead)
+            m_hung = ServerRig::HangServer();
+        else
+            m_killed = ServerRig::KillServer();
+    }
+    // Brings the server back playing sample; false when the row keeps it away.
+    bool Return(std::int16_t sample) {
+        if (!GetParam().back)
+            return false;
+        if (m_hung)
+            m_hung = !ServerRig::ResumeServer();
+        if (m_killed)
+            m_killed = !ServerRig::RelaunchServer();
+        ServerRig::Play(sample);
+        return !m_hung && !m_killed;
+    }
+    // Checks the one error against the row, and that it waited out the limit.
+    void ExpectTheError(const std::string& message) {
+        EXPECT_GE(MsSince(m_faulted), 3000) << message;
+        EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
+    }
+
+    AlsaTestConfig m_config;
+    TDXAudioIn m_input;
+    bool m_hung = false;
+    bool m_killed = false;
+    Clock::time_point m_faulted;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ServerRestart,
+    ::testing::Values(
+        Restart{Moment::DuringARead, true, ""}, Restart{Moment::DuringARead, false, "went away"},
+        Restart{Moment::BetweenPasses, true, ""},
+        Restart{Moment::BetweenPasses, false, "went away"}, Restart{Moment::WhileStopped, true, ""},
+        // No server at the start: ALSA, at once and without an error.
+        Restart{Moment::WhileStopped, false, ""}, Restart{Moment::HungDuringARead, true, ""},
+        Restart{Moment::HungDuringARead, false, "does not answer"},
+        Restart{Moment::UnderTheWorker, true, ""},
+        Restart{Moment::UnderTheWorker, false, "went away"}),
+    RestartName);
+
+TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
+    const Restart& row = GetParam();
+    ServerRig::Play(0x1111);
+    m_input.NewStart();
+    ExpectCapturesAgain(m_input, 0x1111);
+
+    if (row.moment == Moment::UnderTheWorker) {
+        HandoffBars bars;
+        PostedCalls posted;
+        TThread::Ptr<TMyThread> worker;
+        std::vector<std::string> failures;
+        WorkerControl control(worker, m_input, m_input.BlockBytes(), bars.Show(), posted.Post(),
+                              [&](std::exception_ptr error) {
+                                  failures.push_back(
+                                      MessageOf([&] { std::rethrow_exception(error); }));
+                              });
+        control.Start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Fault();
+        ASSERT_TRUE(m_killed);
+        if (Return(0x2727)) {
+            // The bars show the new sample's low byte: the same start goes on.
+            const Clock::time_point back = Clock::now();
+            while (bars.position[8].Value() != 0x27 && MsSince(back) < 8000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_LT(MsSince(back), 8000) << "capture did not resume";
+        } else {
+            while (!worker->Finished() && MsSince(m_faulted) < 10000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        posted.Run();
+        EXPECT_EQ(worker->Finished(), !row.back);
+        control.Close();
+        posted.Run();
+        ASSERT_EQ(failures.size(), row.back ? 0u : 1u);
+        if (!row.back)
+            ExpectTheError(failures.front());
+        return;
+    }
+
+    switch (row.moment) {
+    case Moment::DuringARead:
+    case Moment::HungDuringARead: {
+        // Passes run back to back, nearly all of their time in a read.
+        auto fault = std::async(std::launch::async, [this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Fault();
+        });
+        EXPECT_EQ(MessageOf([&] { RunPass(m_input); }), "(nothing thrown)");
+        fault.get();
+        break;
+    }
+    case Moment::BetweenPasses:
+        m_input.EndReading();
+        Fault();
+        break;
+    case Moment::WhileStopped:
+        m_input.EndReading();
+        Fault();
+        if (Return(0x2626)) {
+            m_input.NewStart();
+            ExpectCapturesAgain(m_input, 0x2626);
+        } else {
+            m_input.NewStart();
+            const Clock::time_point start = Clock::now();
+            EXPECT_TRUE(AllSamplesAre(RunPass(m_input), FileSample)) << "ALSA was not taken";
+            EXPECT_LT(MsSince(start), StopBoundMs) << "waited for a server that is not there";
+        }
+        m_input.EndReading();
+        return;
+    case Moment::UnderTheWorker:
+        break;
+    }
+    ASSERT_TRUE(m_hung || m_killed);
+
+    // Passes go on while the server is away and as it comes back.
+    auto returning = std::async(std::launch::async, [this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return Return(0x2525);
+    });
+    std::string message;
+    bool resumed = false;
+    while (!resumed && message.empty() && MsSince(m_faulted) < 10000) {
+        const Clock::time_point pass = Clock::now();
+        std::vector<std::uint8_t> block;
+        message = MessageOf([&] { block = RunPass(m_input); });
+        EXPECT_LE(MsSince(pass), 3 * StopBoundMs); // EndReading, BeginReading, ReadChunk
+        EXPECT_FALSE(AllSamplesAre(block, FileSample)) << "a restart taken for no server";
+        resumed = AllSamplesAre(block, 0x2525);
+        if (message == "(nothing thrown)")
+            message.clear();
+    }
+    if (returning.get()) {
+        EXPECT_EQ(message, "") << "the server's return ended the capture";
+        EXPECT_TRUE(resumed) << "capture did not resume";
+        ExpectCapturesAgain(m_input, 0x2525);
+    } else {
+        ExpectTheError(message);
+    }
+    m_input.EndReading();
 }
 
 // A server that confirms every stream, but later than a read waits: named

@@ -54,31 +54,41 @@ void OpenAndStartCapturing() {
 
 } // namespace
 
-TEST(WindowPulse, ServerKilledMidPassEndsTheWorkerAndARestartCapturesAgain) {
+// A server restarted while the window captures is the same start's: no box,
+// and the bars go on with what the new server plays. One that stays away
+// ends the worker with one box after 3 s, naming the server (a kill must not
+// send "default" to ALSA, whose message would name the ALSA device); a new
+// "start" captures once it runs again.
+TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
     REQUIRE_SERVER_RIG();
     BoxCatcher boxes;
     ASSERT_NO_FATAL_FAILURE(OpenAndStartCapturing());
 
     ASSERT_TRUE(ServerRig::KillServer());
-    ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 5000))
+    ASSERT_TRUE(ServerRig::RelaunchServer());
+    ServerRig::Play(0x2121);
+    EXPECT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x21); }, 8000))
+        << "worker "
+        << (WorkerThread->Finished() ? Message(WorkerThread->FatalException())
+                                     : std::string("runs"));
+    EXPECT_FALSE(WorkerThread->Finished());
+    EXPECT_EQ(boxes.count, 0) << boxes.text.toStdString();
+
+    const auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ServerRig::KillServer());
+    ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 8000))
         << "the worker hangs on a dead server";
-    ASSERT_NE(WorkerThread->FatalException(), nullptr);
-    EXPECT_THROW(std::rethrow_exception(WorkerThread->FatalException()), EAuException);
-    // The server's own failure, naming it: a kill between two passes must not
-    // send "default" to ALSA, whose message would name the ALSA device.
-    EXPECT_NE(Message(WorkerThread->FatalException()).find(std::getenv("TAPBARS_RIG_DIR")),
-              std::string::npos)
-        << Message(WorkerThread->FatalException());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 1000))
-        << "the failure is shown: " << Message(WorkerThread->FatalException());
-    EXPECT_EQ(boxes.text.toStdString(), Message(WorkerThread->FatalException()));
+    EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::seconds(3));
+    const std::string message = Message(WorkerThread->FatalException());
+    EXPECT_NE(message.find(std::getenv("TAPBARS_RIG_DIR")), std::string::npos) << message;
+    EXPECT_NE(message.find("went away"), std::string::npos) << message;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 1000)) << message;
+    EXPECT_EQ(boxes.text.toStdString(), message);
     EXPECT_TRUE(Form1->isVisible());
     const double last = Form1->iLedBar9->Position();
     QTest::qWait(300);
     EXPECT_EQ(Form1->iLedBar9->Position(), last) << "bars keep their last positions";
 
-    // The ALSA configuration read while the server ran still routes
-    // "default" to it; a new Start connects to the new server.
     ASSERT_TRUE(ServerRig::RelaunchServer());
     ServerRig::Play(0x2222);
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);

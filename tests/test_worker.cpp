@@ -171,3 +171,37 @@ TEST(WorkerPasses, FailureEndsTheWorkerClosesTheCaptureAndKeepsTheException) {
             << c.name << ": bars keep their last positions";
     }
 }
+
+// "stop" that lands while the failed worker closes the capture (its
+// EndReading waits for the input's lock, held by whoever reads) came after
+// the failure: the failure is news, not a stopped worker's.
+TEST(WorkerPasses, FailureIsTakenBeforeTheClosingEndReadingThatAStopMayOvertake) {
+    class FailingInput : public TAuInput {
+    public:
+        std::atomic<TThread*> worker{nullptr};
+        std::atomic<int> ends{0};
+
+        bool BeginReading(const TStopped&) override { return true; }
+        void ReadChunk(std::uint8_t*&, std::uint32_t&) override {
+            throw EAuException("Capture device \"fake\": read error: Input/output error");
+        }
+        // The closing one: "stop" comes while it waits.
+        void EndReading() noexcept override {
+            if (++ends < 2)
+                return;
+            while (!worker)
+                std::this_thread::yield();
+            worker.load()->Terminate();
+        }
+    };
+    FailingInput input;
+    FakeBars bars;
+    TThread::TEnd end;
+    auto worker = TThread::Create<TMyThread>(input, FullBlock, bars.Show(),
+                                             [&end](const TThread::TEnd& how) { end = how; });
+    input.worker = worker.get();
+    worker->WaitFor();
+    EXPECT_EQ(input.ends, 2) << "the capture is closed as the worker ends";
+    EXPECT_NE(end.failure, nullptr);
+    EXPECT_FALSE(end.stopped) << "a stop after the failure hid it";
+}

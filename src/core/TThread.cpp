@@ -32,9 +32,10 @@ void TThread::Run() noexcept {
     } catch (...) {
         end.failure = std::current_exception();
     }
-    // Before Finished() is published: a Terminate that still finds the
-    // thread running may count as asking for this end; none after it does.
+    // As the body ends, before Finish: a Terminate that comes while Finish
+    // waits does not count as asking for this end.
     end.stopped = Terminated();
+    Finish();
     m_fatalException = end.failure;
     m_finished.store(true, std::memory_order_release);
     if (m_onTerminate)

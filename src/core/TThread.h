@@ -59,6 +59,10 @@ protected:
     explicit TThread(TNotify onTerminate = {})
         : m_onTerminate(std::move(onTerminate)) {}
     virtual void Execute() = 0;
+    // Runs on the thread after the end was taken, however the body ended,
+    // before Finished() is published: releases what the body held, so that
+    // a release that waits cannot change how the end is told.
+    virtual void Finish() noexcept {}
 
 private:
     void Start();

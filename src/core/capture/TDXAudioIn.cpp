@@ -49,7 +49,7 @@ bool TDXAudioIn::BeginReading(const TStopped& stopped) {
     // Whoever reads calls BeginReading next: the block it last read is done with.
     m_retiredBlock.reset();
     if (m_newStart.exchange(false))
-        m_pulse.NewStart();
+        m_defaultBackend = nullptr;
 
     if (DeviceNumber < 0 || static_cast<std::size_t>(DeviceNumber) >= m_devices.size()) {
         throw EAuException(
@@ -86,12 +86,18 @@ bool TDXAudioIn::BeginReading(const TStopped& stopped) {
 }
 
 TCaptureBackend& TDXAudioIn::BackendFor(const std::string& device) {
+    if (device != "default")
+        return m_alsa;
     // A desktop's "default" is its sound server: talk to it directly rather
-    // than through an ALSA plugin. Connecting happens here, not at
-    // construction, so start-up does not wait for a server.
-    if (device == "default" && m_pulse.Connect(std::chrono::milliseconds(PollingInterval)))
-        return m_pulse;
-    return m_alsa;
+    // than through an ALSA plugin. Decided once a start, so that a server
+    // restarting within it is waited for rather than swapped for ALSA.
+    // Connecting happens here, not at construction, so start-up does not
+    // wait for a server.
+    if (!m_defaultBackend)
+        m_defaultBackend = m_pulse.Connect(std::chrono::milliseconds(PollingInterval))
+                               ? static_cast<TCaptureBackend*>(&m_pulse)
+                               : &m_alsa;
+    return *m_defaultBackend;
 }
 
 void TDXAudioIn::EndReading() noexcept {

@@ -18,8 +18,9 @@
 // The capture input component. The device list is taken once, at
 // construction: "default" first, then the other capture-capable PCMs.
 // "default" records from the sound server straight through libpulse when one
-// is there at BeginReading, answering or not; other names, and "default"
-// with no server (no socket, connection refused), are ALSA's.
+// is there at the first BeginReading of a start (NewStart), answering or not,
+// for the whole start; other names, and "default" with no server then (no
+// socket, connection refused), are ALSA's.
 // Settings are read by BeginReading; change them only while the input is
 // closed.
 //
@@ -78,8 +79,9 @@ private:
     std::atomic<bool> m_newStart{false}; // taken by the next BeginReading, under the lock
     bool m_busy = false;
     TAlsaCapture m_alsa;
-    TPulseCapture m_pulse;                // its connection outlives the passes
-    TCaptureBackend* m_backend = nullptr; // the open one, or null
+    TPulseCapture m_pulse;                       // its connection outlives the passes
+    TCaptureBackend* m_backend = nullptr;        // the open one, or null
+    TCaptureBackend* m_defaultBackend = nullptr; // "default"'s this start; null: not decided
     std::unique_ptr<std::uint8_t[]> m_block;
     std::unique_ptr<std::uint8_t[]> m_retiredBlock; // closed, maybe still being read
     std::size_t m_blockSize = 0;

@@ -1,5 +1,6 @@
 // Capture straight from a PulseAudio-protocol sound server, for TDXAudioIn's
-// "default": the states of TPulseState.h, and bounded waits.
+// "default": the states of TPulseState.h, bounded waits, and a server that
+// restarts within a start dialled again.
 #include "TPulseCapture.h"
 
 #include "AppIdentity.h"
@@ -45,186 +46,115 @@ pa_context* NewContext(pa_mainloop_api* api) {
 
 } // namespace
 
-void TPulseCapture::Advance() noexcept {
+void TPulseCapture::MoveContext(pa_context_state_t state, int err) noexcept {
     using enum TPulseState;
-    if (!m_context || m_state == Failed)
-        return;
-    const bool connecting = m_state == Connecting || (m_state == Requested && !m_stream);
-    switch (pa_context_get_state(m_context.get())) {
+    switch (state) {
     case PA_CONTEXT_UNCONNECTED:
     case PA_CONTEXT_CONNECTING:
     case PA_CONTEXT_AUTHORIZING:
     case PA_CONTEXT_SETTING_NAME:
         return;
-    case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED:
-        if (connecting && pa_context_errno(m_context.get()) == PA_ERR_CONNECTIONREFUSED)
-            Refused(PA_ERR_CONNECTIONREFUSED);
-        else
-            SetFailed(connecting ? "cannot connect" : "the connection was lost",
-                      pa_context_errno(m_context.get()));
-        return;
     case PA_CONTEXT_READY:
-        m_upThisStart = true;
-        if (connecting) {
-            m_connectionAnswered = true;
-            const char* server = pa_context_get_server(m_context.get());
-            m_server = server ? server : "";
-        }
-        break;
-    }
-    if (m_state == Connecting)
-        m_state = Ready;
-    if (m_state == Requested && !m_stream)
-        CreateStream();
-    if (!m_stream || m_state == Failed)
+        if (m_state != Connecting && m_state != Queued)
+            return;
+        if (const char* server = pa_context_get_server(m_context.get()))
+            m_server = server;
+        // Answering a dial after a stream request went unanswered: slow.
+        if (m_seen != TSeen::Answered)
+            m_seen = m_seen == TSeen::Asked ? TSeen::Answered : TSeen::Nothing;
+        m_state = m_state == Queued ? Request() : Ready;
         return;
-    switch (pa_stream_get_state(m_stream.get())) {
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED: {
+        const bool wanted = m_state == Queued || m_state == Requested || m_state == Recording;
+        Drop();
+        m_seen = TSeen::Gone;
+        m_reason = err;
+        m_state = wanted ? Redialling : Disconnected;
+        return;
+    }
+    }
+}
+
+void TPulseCapture::MoveStream(pa_stream_state_t state) noexcept {
+    using enum TPulseState;
+    switch (state) {
     case PA_STREAM_UNCONNECTED:
     case PA_STREAM_CREATING:
         return;
     case PA_STREAM_READY:
+        if (m_state != Requested)
+            return;
+        m_unanswered = {};
+        m_seen = TSeen::Nothing;
         m_state = Recording;
         return;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-        SetFailed("the capture stream from \"" + m_device + "\" was refused or ended",
-                  pa_context_errno(m_context.get()));
+        // A restarting server may refuse streams until its sources are back,
+        // and an unplugged source ends its stream: asked again.
+        m_seen = TSeen::Refused;
+        m_reason = pa_context_errno(m_context.get());
+        Drop();
+        m_state = Redialling;
         return;
     }
+}
+
+bool TPulseCapture::Awaiting() const noexcept {
+    using enum TPulseState;
+    return m_state == Connecting || m_state == Queued || m_state == Redialling ||
+           m_state == Requested;
 }
 
 void TPulseCapture::Run(Clock::time_point deadline) noexcept {
     const Clock::time_point start = Clock::now();
     for (;;) {
-        Advance(); // may queue a stream request: the loop sends it
-        while (m_loop && pa_mainloop_iterate(m_loop.get(), 0, nullptr) > 0) {
-        }
-        Advance();
-        const Clock::time_point now = Clock::now();
-        if (!Awaiting() || now >= deadline)
+        // A move may queue a stream request: iterating sends it.
+        do {
+            if (m_context)
+                MoveContext(pa_context_get_state(m_context.get()),
+                            pa_context_errno(m_context.get()));
+            if (m_stream)
+                MoveStream(pa_stream_get_state(m_stream.get()));
+        } while (m_loop && pa_mainloop_iterate(m_loop.get(), 0, nullptr) > 0);
+        if (!Awaiting() || Clock::now() >= deadline)
             break;
-        if (!m_context) {
+        if (m_state == TPulseState::Redialling) {
             std::this_thread::sleep_until(std::min(deadline, m_dialled + RedialInterval));
             if (Clock::now() < deadline)
-                Dial();
+                Dial(TPulseState::Queued);
             continue;
         }
-        const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - now);
+        const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now());
         if (pa_mainloop_prepare(m_loop.get(), static_cast<int>(left.count())) < 0 ||
             pa_mainloop_poll(m_loop.get()) < 0 || pa_mainloop_dispatch(m_loop.get()) < 0)
             break;
     }
-    Account(Clock::now() - start);
+    if (Awaiting())
+        m_unanswered += Clock::now() - start;
 }
 
-void TPulseCapture::Account(Clock::duration waited, bool newStart) noexcept {
-    // Only a stream's answer counts as the server's: a connection may come
-    // up while what stands behind it hangs.
-    if (newStart || m_state == TPulseState::Recording) {
-        m_unanswered = {};
-        m_connectionAnswered = false;
-    } else if (Awaiting()) {
-        m_unanswered += waited;
-    }
-}
-
-void TPulseCapture::NewStart() noexcept {
-    m_upThisStart = false;
-    Account({}, true);
-}
-
-void TPulseCapture::Dial() noexcept {
+void TPulseCapture::Dial(TPulseState dialling) noexcept {
     m_dialled = Clock::now();
-    std::unique_ptr<pa_mainloop, LoopFree> loop(pa_mainloop_new());
-    std::unique_ptr<pa_context, ContextEnd> context(
-        loop ? NewContext(pa_mainloop_get_api(loop.get())) : nullptr);
+    m_loop.reset(pa_mainloop_new());
+    m_context.reset(m_loop ? NewContext(pa_mainloop_get_api(m_loop.get())) : nullptr);
+    m_state = dialling;
+    if (!m_context)
+        return MoveContext(PA_CONTEXT_FAILED, PA_ERR_INTERNAL);
     // No autospawn: with no server running, fail at once and take ALSA. A
     // missing or stale socket fails here already.
-    if (!context || pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return Refused(context ? pa_context_errno(context.get()) : PA_ERR_CONNECTIONREFUSED);
-    const char* server = pa_context_get_server(context.get());
-    m_server = server ? server : "";
-    m_context = std::move(context);
-    m_loop = std::move(loop);
-    if (m_state == TPulseState::Disconnected)
-        m_state = TPulseState::Connecting;
+    const bool dialled =
+        pa_context_connect(m_context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0;
+    if (const char* server = pa_context_get_server(m_context.get()))
+        m_server = server;
+    if (!dialled)
+        MoveContext(PA_CONTEXT_FAILED, pa_context_errno(m_context.get()));
 }
 
-void TPulseCapture::Refused(int err) noexcept {
-    const bool opening = m_state == TPulseState::Requested;
-    Disconnect();
-    m_error = err;
-    // A server up since the start is restarting: Run redials it.
-    if (m_upThisStart)
-        m_state = opening ? TPulseState::Requested : TPulseState::Connecting;
-    else if (opening)
-        SetFailed("cannot connect", err);
-}
-
-void TPulseCapture::SetFailed(std::string what, int err) noexcept {
-    m_state = TPulseState::Failed;
-    m_failed = std::move(what);
-    m_error = err;
-}
-
-void TPulseCapture::Disconnect() noexcept {
-    m_stream.reset();
-    m_context.reset();
-    m_loop.reset();
-    m_taken = 0;
-    m_state = TPulseState::Disconnected;
-}
-
-bool TPulseCapture::Connect(std::chrono::milliseconds time) noexcept {
-    const Clock::time_point deadline = Clock::now() + time + AnswerGrace;
-    Close();
-    Run(Clock::now()); // takes in a hang-up that came while nobody ran the loop
-    if (m_state == TPulseState::Failed)
-        Disconnect(); // the server died or restarted: start afresh
-    if (m_state == TPulseState::Disconnected)
-        Dial();
-    Run(deadline);
-    return m_state != TPulseState::Disconnected;
-}
-
-std::string TPulseCapture::Server() const {
-    return "Sound server \"" + (m_server.empty() ? std::string("default") : m_server) + "\"";
-}
-
-void TPulseCapture::Fail(const std::string& what, int err) const {
-    throw EAuException(Server() + ": " + what + ": " + pa_strerror(err));
-}
-
-void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format) {
-    if (m_state == TPulseState::Requested || m_state == TPulseState::Recording)
-        Close();
-    const pa_sample_spec sampleSpec = SpecFor(format);
-    if (sampleSpec.format == PA_SAMPLE_INVALID || format.channels > PA_CHANNELS_MAX ||
-        !pa_sample_spec_valid(&sampleSpec)) {
-        Fail("cannot capture " + std::to_string(format.channels) + " channel(s) of " +
-                 std::to_string(format.bitsPerSample) + " bits at " +
-                 std::to_string(format.sampleRate) + " samples per second from \"" + device + "\"",
-             PA_ERR_NOTSUPPORTED);
-    }
-    if (m_state == TPulseState::Failed)
-        return; // Collect says why
-    if (m_state == TPulseState::Disconnected)
-        throw EAuException("Sound server: not connected, so \"" + device + "\" cannot be opened");
-    m_device = device;
-    m_format = format;
-    m_taken = 0;
-    const bool ready = m_state == TPulseState::Ready;
-    m_state = TPulseState::Requested;
-    if (ready)
-        CreateStream(); // else once the connection is up
-    Run(Clock::now());  // the request goes out now
-}
-
-void TPulseCapture::CreateStream() noexcept {
+TPulseState TPulseCapture::Request() noexcept {
     const pa_sample_spec sampleSpec = SpecFor(m_format);
-    std::unique_ptr<pa_stream, StreamUnref> stream(
-        pa_stream_new(m_context.get(), "tapbars capture", &sampleSpec, nullptr));
+    m_stream.reset(pa_stream_new(m_context.get(), "tapbars capture", &sampleSpec, nullptr));
     constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(
@@ -236,11 +166,61 @@ void TPulseCapture::CreateStream() noexcept {
     // ADJUST_LATENCY: the source itself runs at the fragment's latency, so
     // data comes in fragsize steps instead of the source's own long ones.
     const char* source = m_device == "default" ? nullptr : m_device.c_str();
-    if (!stream ||
-        pa_stream_connect_record(stream.get(), source, &attr, PA_STREAM_ADJUST_LATENCY) < 0)
-        return SetFailed("cannot capture from \"" + m_device + "\"",
-                         pa_context_errno(m_context.get()));
-    m_stream = std::move(stream);
+    if (m_stream &&
+        pa_stream_connect_record(m_stream.get(), source, &attr, PA_STREAM_ADJUST_LATENCY) == 0)
+        return TPulseState::Requested;
+    m_failure =
+        Reason("cannot capture from \"" + m_device + "\"", pa_context_errno(m_context.get()));
+    Drop();
+    return TPulseState::Failed;
+}
+
+void TPulseCapture::Drop() noexcept {
+    m_stream.reset();
+    m_context.reset();
+    m_loop.reset();
+    m_taken = 0;
+}
+
+bool TPulseCapture::Connect(std::chrono::milliseconds time) noexcept {
+    const Clock::time_point deadline = Clock::now() + time + AnswerGrace;
+    Drop();
+    m_unanswered = {};
+    m_seen = TSeen::Nothing;
+    Dial(TPulseState::Connecting);
+    Run(deadline);
+    return m_state != TPulseState::Disconnected || m_reason != PA_ERR_CONNECTIONREFUSED;
+}
+
+std::string TPulseCapture::Server() const {
+    return "Sound server \"" + (m_server.empty() ? std::string("default") : m_server) + "\"";
+}
+
+std::string TPulseCapture::Reason(const std::string& what, int err) const {
+    return Server() + ": " + what + ": " + pa_strerror(err);
+}
+
+void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format) {
+    using enum TPulseState;
+    Close();
+    const pa_sample_spec sampleSpec = SpecFor(format);
+    if (sampleSpec.format == PA_SAMPLE_INVALID || format.channels > PA_CHANNELS_MAX ||
+        !pa_sample_spec_valid(&sampleSpec)) {
+        throw EAuException(Reason("cannot capture " + std::to_string(format.channels) +
+                                      " channel(s) of " + std::to_string(format.bitsPerSample) +
+                                      " bits at " + std::to_string(format.sampleRate) +
+                                      " samples per second from \"" + device + "\"",
+                                  PA_ERR_NOTSUPPORTED));
+    }
+    m_device = device;
+    m_format = format;
+    if (m_state == Ready)
+        m_state = Request();
+    else if (m_state == Connecting)
+        m_state = Queued;
+    else
+        Dial(Queued);
+    Run(Clock::now()); // the request goes out now
 }
 
 void TPulseCapture::Wait(std::chrono::milliseconds time) {
@@ -248,35 +228,47 @@ void TPulseCapture::Wait(std::chrono::milliseconds time) {
     // Data sent before the confirmation has been taken in would be dropped,
     // so the loop runs until then; afterwards the data waits in the connection.
     Run(end + AnswerGrace);
-    std::this_thread::sleep_until(end);
+    if (m_state != TPulseState::Failed)
+        std::this_thread::sleep_until(end);
+}
+
+void TPulseCapture::RaiseNoAnswer() const {
+    const std::string limit = std::to_string(NoAnswerLimit.count() / 1000) + " s";
+    switch (m_seen) {
+    case TSeen::Gone:
+        throw EAuException(Server() + " went away and has not taken a connection again (" +
+                           pa_strerror(m_reason) + ") for " + limit +
+                           ". It may be restarting or stopped: try again once it runs");
+    case TSeen::Refused:
+        throw EAuException(Server() + " has refused or ended the capture stream from \"" +
+                           m_device + "\" (" + pa_strerror(m_reason) + ") for " + limit +
+                           ". Check that it has a capture source, then try again");
+    case TSeen::Answered:
+        throw EAuException(Server() +
+                           " is too slow: it answers, but confirmed no capture stream in the "
+                           "time a read waits, for " +
+                           limit + ". It may be overloaded: try again when it is less busy");
+    case TSeen::Nothing:
+    case TSeen::Asked:
+        break;
+    }
+    throw EAuException(Server() + " does not answer: no capture stream confirmed in " + limit +
+                       ". It may be stopped, hung or overloaded: restart it, or try again once "
+                       "it answers");
 }
 
 std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
                                    const std::function<void()>& onOverrun) {
-    using enum TPulseState;
-    if (m_state != Requested && m_state != Recording && m_state != Failed)
-        throw EAuException(Server() + ": no capture stream is open");
     Run(Clock::now());
-    if (m_state == Failed)
-        Fail(m_failed, m_error);
-    if (m_state != Recording) {
+    if (m_state == TPulseState::Failed)
+        throw EAuException(m_failure);
+    if (Awaiting() && m_state != TPulseState::Connecting) {
         if (m_unanswered < NoAnswerLimit)
-            return 0; // not confirmed yet: nothing captured
-        const std::string limit = std::to_string(NoAnswerLimit.count() / 1000) + " s";
-        if (!m_context)
-            throw EAuException(Server() + " went away and has refused to connect again (" +
-                               pa_strerror(m_error) + ") for " + limit +
-                               ". It may be restarting or stopped: try again once it runs");
-        if (m_connectionAnswered)
-            throw EAuException(Server() +
-                               " is too slow: it took the connection, but confirmed "
-                               "no capture stream in the time a read waits, for " +
-                               limit + ". It may be overloaded: try again when it is less busy");
-        throw EAuException(Server() + " does not answer: no reply to a capture request in " +
-                           limit +
-                           ". It may be stopped, hung or overloaded: restart it, or try again "
-                           "once it answers");
+            return 0; // nothing captured yet
+        RaiseNoAnswer();
     }
+    if (m_state != TPulseState::Recording)
+        throw EAuException(Server() + ": no capture stream is open");
 
     pa_stream* stream = m_stream.get();
     bool lost = false;
@@ -287,7 +279,8 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
         const void* data = nullptr;
         std::size_t bytes = 0;
         if (pa_stream_peek(stream, &data, &bytes) < 0)
-            Fail("cannot read the captured data", pa_context_errno(m_context.get()));
+            throw EAuException(
+                Reason("cannot read the captured data", pa_context_errno(m_context.get())));
         if (bytes == 0)
             break;
         if (!data) {
@@ -318,18 +311,31 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
 void TPulseCapture::Close() noexcept {
     using enum TPulseState;
     m_taken = 0;
-    if (m_stream)
-        Run(Clock::now()); // the confirmation may have come meanwhile
-    if (m_state == Recording) {
+    Run(Clock::now()); // a confirmation or a hang-up may have come meanwhile
+    switch (m_state) {
+    case Disconnected:
+    case Connecting:
+    case Ready:
+        return;
+    case Queued:
+        m_state = Connecting; // nothing was sent: the dial goes on
+        return;
+    case Recording:
         pa_stream_disconnect(m_stream.get());
         m_stream.reset();
         m_state = Ready;
         Run(Clock::now()); // sent now; the reply is taken in whenever the loop runs next
-    } else if (m_state == Requested && !m_stream) {
-        m_state = Connecting; // nothing was sent
-    } else if (m_state == Requested || m_state == Failed) {
+        return;
+    case Requested:
         // Unconfirmed, a stream cannot be disconnected, and unreferenced it
         // would go on recording: dropping the connection ends it on the server.
-        Disconnect();
+        if (m_seen == TSeen::Nothing)
+            m_seen = TSeen::Asked;
+        [[fallthrough]];
+    case Redialling:
+    case Failed:
+        Drop();
+        m_state = Disconnected;
+        return;
     }
 }

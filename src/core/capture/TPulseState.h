@@ -1,23 +1,33 @@
 #pragma once
 
-// Where TPulseCapture stands with its sound server. TPulseCapture::Advance
-// moves it on from what libpulse reports; the public calls move it as below.
+// Where TPulseCapture stands with its sound server. MoveContext and
+// MoveStream make the moves that libpulse reports; the public calls ask for
+// the rest. A stream is wanted from Open to Close.
 //
-//   Disconnected --Connect dials--> Connecting --the server accepts--> Ready
-//   Disconnected <--refused, and no server was up since the start-- Connecting
-//   Connecting <--refused, by a server up since the start: redialled-- Connecting
-//   Ready, Connecting --Open--> Requested (the stream goes out once Ready)
-//   Requested --the server confirms the stream--> Recording
-//   any --the server hangs up, refuses the stream or the connection--> Failed
-//   Recording --Close ends the stream--> Ready
-//   Requested --Close: nothing sent yet--> Connecting
-//   Requested --Close: unconfirmed, abandoned with its connection--> Disconnected
-//   Failed --Close--> Disconnected
+//   any          --Connect: a new start dials afresh----------> Connecting
+//   Connecting   --the server accepts------------------------> Ready
+//   Connecting   --refused (no server) or failed-------------> Disconnected
+//   Connecting   --Open: asked for once the server accepts---> Queued
+//   Disconnected --Open: dials-------------------------------> Queued
+//   Ready        --Open: the request goes out----------------> Requested
+//   Queued       --the server accepts: the request goes out--> Requested
+//   Requested    --the server confirms the stream------------> Recording
+//   Queued, Requested --the request cannot be made-----------> Failed
+//   Queued, Requested, Recording --hung up, refused, failed,
+//                      or the stream refused or ended--------> Redialling
+//   Redialling   --RedialInterval later: dials again---------> Queued
+//   Ready        --hung up------------------------------------> Disconnected
+//   Recording    --Close: the stream ends---------------------> Ready
+//   Queued       --Close: the dial goes on--------------------> Connecting
+//   Requested    --Close: dropped with its connection---------> Disconnected
+//   Redialling, Failed --Close-------------------------------> Disconnected
 enum class TPulseState {
     Disconnected, // no connection
-    Connecting,   // dialled and not answered yet, or redialling a restarting server
+    Connecting,   // dialled, not answered yet; no stream wanted
     Ready,        // connected, no stream
-    Requested,    // a stream is asked for and not confirmed yet
+    Queued,       // a stream is wanted: asked for once the dial is answered
+    Redialling,   // a stream is wanted, the server went away: dialled again soon
+    Requested,    // the stream is asked for, not confirmed yet
     Recording,    // the server confirmed the stream: data comes
-    Failed,       // the connection or the stream failed; why is kept for Collect
+    Failed,       // the stream request could not be made; Collect raises why
 };
