@@ -236,6 +236,78 @@ TEST(CaptureServerErrors, BusyAndNotReading) {
     EXPECT_TRUE(NoStreamWithinASecond());
 }
 
+// Walks the moves drawn in TPulseState.h against the rig's real server. Not
+// walked: "the request cannot be made" (Failed), which no server can bring
+// about, and "the server ends the stream", which the restart table and the
+// refused-stream test reach through the same switch case.
+TEST(CaptureServerStates, EveryMoveAsDrawn) {
+    REQUIRE_SERVER_RIG();
+    using enum TPulseState;
+    const TCaptureFormat format{8000, 16, 1, 65536};
+    const auto ms = [](int count) { return std::chrono::milliseconds(count); };
+    TPulseCapture capture;
+    std::uint8_t block[4096];
+    const auto collect = [&] {
+        return MessageOf([&] { capture.Collect(block, sizeof block, {}); });
+    };
+
+    setenv("PULSE_SERVER", "unix:/nonexistent/native", 1);
+    EXPECT_FALSE(capture.Connect(ms(200))) << "no socket: no server";
+    EXPECT_EQ(capture.State(), Disconnected);
+    setenv("PULSE_SERVER", ServerRig::Address.c_str(), 1);
+
+    ASSERT_TRUE(capture.Connect(ms(200)));
+    EXPECT_EQ(capture.State(), Ready) << "Connecting -> Ready";
+    capture.Open("default", format);
+    EXPECT_TRUE(capture.State() == Requested || capture.State() == Recording)
+        << "Ready -> Requested";
+    capture.Wait(ms(200));
+    EXPECT_EQ(capture.State(), Recording) << "Requested -> Recording";
+    capture.Close();
+    EXPECT_EQ(capture.State(), Ready) << "Recording -> Close -> Ready";
+
+    {
+        ServerRig::HungServer hung;
+        ASSERT_TRUE(hung.Hung());
+        capture.Open("default", format);
+        capture.Wait(ms(100));
+        EXPECT_EQ(capture.State(), Requested);
+        capture.Close();
+        EXPECT_EQ(capture.State(), Disconnected) << "Requested -> Close -> Disconnected";
+        capture.Open("default", format);
+        EXPECT_EQ(capture.State(), Queued) << "Disconnected -> Open -> Queued";
+        capture.Close();
+        EXPECT_EQ(capture.State(), Connecting) << "Queued -> Close -> Connecting";
+        capture.Open("default", format);
+        EXPECT_EQ(capture.State(), Queued) << "Connecting -> Open -> Queued";
+        ASSERT_TRUE(hung.Resume());
+    }
+    capture.Wait(ms(500));
+    EXPECT_EQ(capture.State(), Recording) << "Queued -> Requested -> Recording";
+
+    ASSERT_TRUE(ServerRig::KillServer());
+    EXPECT_EQ(collect(), "(nothing thrown)");
+    EXPECT_EQ(capture.State(), Redialling) << "Recording -> hung up -> Redialling";
+    capture.Wait(ms(100));
+    EXPECT_EQ(capture.State(), Redialling) << "Redialling -> dials, refused -> Redialling";
+    capture.Close();
+    EXPECT_EQ(capture.State(), Disconnected) << "Redialling -> Close -> Disconnected";
+    EXPECT_FALSE(capture.Connect(ms(200))) << "refused at the start: no server";
+    EXPECT_EQ(capture.State(), Disconnected);
+    ASSERT_TRUE(ServerRig::RelaunchServer());
+
+    ASSERT_TRUE(capture.Connect(ms(200)));
+    ASSERT_TRUE(ServerRig::KillServer());
+    capture.Close(); // takes in the hang-up
+    EXPECT_EQ(capture.State(), Disconnected) << "Ready -> hung up -> Disconnected";
+    capture.Open("default", format);
+    EXPECT_EQ(capture.State(), Redialling) << "Disconnected -> Open: refused -> Redialling";
+    ASSERT_TRUE(ServerRig::RelaunchServer());
+    capture.Wait(ms(500));
+    EXPECT_EQ(capture.State(), Recording) << "Redialling -> Queued -> Requested -> Recording";
+    capture.Close();
+}
+
 // A refused stream is asked for again, as a restarting server refuses
 // streams until its sources are back; one refused for the whole answer limit
 // raises the server's reason. Nothing is left recording.
