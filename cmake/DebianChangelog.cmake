@@ -19,8 +19,10 @@
 #
 # tapbars_changelog_release(<changelog> <prefix>) does that for the top entry
 # of <changelog>, sets <prefix>_DEBIAN (the whole version) and <prefix>_DATE
-# (the entry's date as YYYY-MM-DD, from its " -- " trailer line) too, and
-# stops with FATAL_ERROR naming the file when either cannot be read.
+# (the release's date as YYYY-MM-DD, from the " -- " trailer line of the
+# oldest entry in the run of top entries packaging that upstream version: a
+# binNMU or stable update does not move it) too, and stops with FATAL_ERROR
+# naming the file when either cannot be read.
 
 function(tapbars_upstream_version version prefix)
     set(upstream "")
@@ -62,6 +64,25 @@ function(tapbars_upstream_version version prefix)
     set(${prefix}_ERROR "${error}" PARENT_SCOPE)
 endfunction()
 
+# The date of a trailer line (" -- name <email>  Tue, 15 Dec 2026 12:00:00
+# +0000") as YYYY-MM-DD, or "".
+function(_tapbars_trailer_date line out)
+    set(date "")
+    if(line MATCHES "^ -- .*>  [A-Z][a-z][a-z], +([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        set(day "${CMAKE_MATCH_1}")
+        set(year "${CMAKE_MATCH_3}")
+        set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+        list(FIND months "${CMAKE_MATCH_2}" month)
+        if(month GREATER_EQUAL 0 AND day GREATER_EQUAL 1 AND day LESS_EQUAL 31)
+            math(EXPR month "${month} + 1")
+            string(REGEX REPLACE "^([0-9])$" "0\\1" month "${month}")
+            string(REGEX REPLACE "^([0-9])$" "0\\1" day "${day}")
+            set(date "${year}-${month}-${day}")
+        endif()
+    endif()
+    set(${out} "${date}" PARENT_SCOPE)
+endfunction()
+
 function(tapbars_changelog_release changelog prefix)
     # A new changelog entry configures again: the version goes into files.
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${changelog}")
@@ -75,23 +96,29 @@ function(tapbars_changelog_release changelog prefix)
     if(v_ERROR)
         message(FATAL_ERROR "${changelog}: version \"${version}\": ${v_ERROR}")
     endif()
-    # The entry ends at its first trailer line; dpkg writes the date as date -R.
+    # The release's date: that of the oldest entry in the run of top entries
+    # packaging this upstream version, so a rebuild (binNMU, stable update)
+    # leaves it alone. Each entry ends with a trailer line dated as date -R.
     set(date "")
+    set(open TRUE) # an entry whose trailer line is still to come
     foreach(line IN LISTS lines)
-        if(line MATCHES "^ -- ")
-            if(line MATCHES "^ -- .*>  [A-Z][a-z][a-z], +([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-                set(day "${CMAKE_MATCH_1}")
-                set(year "${CMAKE_MATCH_3}")
-                set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-                list(FIND months "${CMAKE_MATCH_2}" month)
-                if(month GREATER_EQUAL 0 AND day GREATER_EQUAL 1 AND day LESS_EQUAL 31)
-                    math(EXPR month "${month} + 1")
-                    string(REGEX REPLACE "^([0-9])$" "0\\1" month "${month}")
-                    string(REGEX REPLACE "^([0-9])$" "0\\1" day "${day}")
-                    set(date "${year}-${month}-${day}")
-                endif()
+        if(line MATCHES "^[a-z0-9][a-z0-9.+-]+ \\(([^) ]*)\\) ")
+            set(older "${CMAKE_MATCH_1}")
+            if(open)
+                break()
             endif()
-            break()
+            tapbars_upstream_version("${older}" older)
+            if(NOT older_UPSTREAM STREQUAL v_UPSTREAM)
+                break()
+            endif()
+            set(open TRUE)
+        elseif(line MATCHES "^ -- " AND open)
+            _tapbars_trailer_date("${line}" entry_date)
+            if(NOT entry_date)
+                break()
+            endif()
+            set(date "${entry_date}")
+            set(open FALSE)
         endif()
     endforeach()
     if(NOT date)

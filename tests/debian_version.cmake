@@ -94,6 +94,7 @@ set(entry_body "\n\n  * Release.\n\n")
 set(changelogs
     "tapbars (1:0.1.0-1+b1) unstable<SC> urgency=medium${entry_body} -- A <a@example.org>  Tue, 15 Dec 2026 12:00:00 +0000\n|release 1:0.1.0-1+b1 0.1.0 0.1.0 2026-12-15"
     "tapbars (0.2.0~rc1) unstable<SC> urgency=medium${entry_body} -- A <a@example.org>  Fri,  1 Jan 2027 00:00:00 +0100\n\ntapbars (0.1.0) unstable<SC> urgency=medium${entry_body} -- A <a@example.org>  Tue, 15 Dec 2026 12:00:00 +0000\n|release 0.2.0~rc1 0.2.0~rc1 0.2.0 2027-01-01"
+    "tapbars (0.1.0-1+b1) unstable<SC> urgency=medium${entry_body} -- A <a@example.org>  Wed, 16 Dec 2026 00:50:00 +0000\n\ntapbars (0.1.0-1) unstable<SC> urgency=medium${entry_body} -- A <a@example.org>  Tue, 15 Dec 2026 12:00:00 +0000\n\ntapbars (0.0.9-1) unstable<SC> urgency=medium${entry_body} -- A <a@example.org>  Mon,  2 Nov 2026 12:00:00 +0000\n|release 0.1.0-1+b1 0.1.0 0.1.0 2026-12-15"
     "tapbars (banana) unstable<SC> urgency=medium${entry_body} -- A <a@example.org>  Tue, 15 Dec 2026 12:00:00 +0000\n|version \"banana\": not a Debian version"
     "tapbars (0.1) unstable<SC> urgency=medium${entry_body} -- A <a@example.org>  Tue, 15 Dec 2026 12:00:00 +0000\n|version \"0.1\": the upstream version \"0.1\" does not start with x.y.z"
     "garbage\n|its first line names no version: \"garbage\""
