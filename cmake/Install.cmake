@@ -13,9 +13,12 @@ install(FILES ${TAPBARS_DATA_DIR}/org.tapbars.tapbars.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TAPBARS_DATA_DIR}/tapbars.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${TAPBARS_DATA_DIR}/org.tapbars.tapbars.metainfo.xml
+# The metainfo's release and the manual page carry the version and date of
+# debian/changelog's top entry (TAPBARS_RELEASE_*, from the top-level file).
+configure_file(${TAPBARS_DATA_DIR}/org.tapbars.tapbars.metainfo.xml.in
+               ${CMAKE_CURRENT_BINARY_DIR}/org.tapbars.tapbars.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/org.tapbars.tapbars.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# The manual page carries the version.
 configure_file(${TAPBARS_DATA_DIR}/tapbars.1.in ${CMAKE_CURRENT_BINARY_DIR}/tapbars.1 @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tapbars.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -8,6 +8,7 @@
 #include "Unit1.h"
 #include "capture/EAuException.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +151,32 @@ TEST_F(Window, StartShowsCapturedBytesAndStopEndsTheWorker) {
     Click(Form1->Button2);
     ASSERT_TRUE(WorkerEnds());
     (void)first;
+}
+
+// What tapbars(1) says of the keyboard: start has the focus, Tab and
+// Shift+Tab move it between the buttons (never to a bar), Space presses.
+TEST_F(Window, KeyboardMovesFocusBetweenTheButtonsAndSpacePresses) {
+    Open();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_EQ(QApplication::focusWidget(), Form1->Button1);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_NE(WorkerThread, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Form1->Button2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(WorkerThread->Terminated());
+    ASSERT_TRUE(WorkerEnds());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Button2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Button1);
 }
 
 TEST_F(Window, StopBeforeStartDoesNothing) {
