@@ -237,9 +237,8 @@ TEST(CaptureServerErrors, BusyAndNotReading) {
 }
 
 // Walks the moves drawn in TPulseState.h against the rig's real server. Not
-// walked: "the request cannot be made" (Failed), which no server can bring
-// about, and "the server ends the stream", which the restart table and the
-// refused-stream test reach through the same switch case.
+// walked here: "the server ends the stream", which the refused-stream test
+// reaches through the same case.
 TEST(CaptureServerStates, EveryMoveAsDrawn) {
     REQUIRE_SERVER_RIG();
     using enum TPulseState;
@@ -306,6 +305,18 @@ TEST(CaptureServerStates, EveryMoveAsDrawn) {
     capture.Wait(ms(500));
     EXPECT_EQ(capture.State(), Recording) << "Redialling -> Queued -> Requested -> Recording";
     capture.Close();
+
+    // A request libpulse will not make (7 channels, which it has no default
+    // layout for): Failed, and a read says so at once rather than after
+    // waiting out its time.
+    capture.Open("default", {8000, 16, 7, 65536});
+    EXPECT_EQ(capture.State(), Failed) << "Ready -> the request cannot be made -> Failed";
+    const auto waited = std::chrono::steady_clock::now();
+    capture.Wait(ms(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - waited, ms(100)) << "Wait slept in Failed";
+    EXPECT_NE(collect().find("cannot capture from \"default\""), std::string::npos) << collect();
+    capture.Close();
+    EXPECT_EQ(capture.State(), Disconnected) << "Failed -> Close -> Disconnected";
 }
 
 // A refused stream is asked for again, as a restarting server refuses
