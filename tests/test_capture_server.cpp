@@ -858,6 +858,29 @@ TEST(CaptureServerFaults, SlowServerIsReportedAsSlowNotAsHung) {
     input.EndReading();
 }
 
+// A server that takes a new start's connection and then hangs before it
+// confirms a stream gave no evidence of being merely slow: "does not answer".
+TEST(CaptureServerFaults, ServerHungAfterTakingTheConnectionIsNotCalledSlow) {
+    REQUIRE_SERVER_RIG();
+    TPulseCapture capture;
+    ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
+    ASSERT_EQ(capture.State(), TPulseState::Ready);
+    ServerRig::HungServer hung;
+    ASSERT_TRUE(hung.Hung());
+    std::uint8_t block[4096];
+    std::string message;
+    const Clock::time_point began = Clock::now();
+    while (message.empty() && MsSince(began) < 10000) {
+        capture.Open("default", {8000, 16, 1, 65536});
+        capture.Wait(std::chrono::milliseconds(200));
+        message = MessageOf([&] { capture.Collect(block, sizeof block, {}); });
+        if (message == "(nothing thrown)")
+            message.clear();
+        capture.Close();
+    }
+    EXPECT_NE(message.find("does not answer"), std::string::npos) << message;
+}
+
 // Start/stop races over the libpulse backend: streams closed at random
 // moments, some before the server confirmed them.
 TEST(StressServer, RandomStartStopCyclesLeaveNoStreamThreadOrFileBehind) {
