@@ -41,8 +41,8 @@ inline const std::string& Missing() {
     return missing;
 }
 
-// The rig's PULSE_SERVER as the process started with it: AlsaTestConfig
-// points the variable elsewhere for the code under test.
+// The rig's PULSE_SERVER, kept from before main: AlsaTestConfig points the
+// variable elsewhere for the code under test.
 inline const std::string Address = [] {
     Missing();
     const char* address = std::getenv("PULSE_SERVER");
