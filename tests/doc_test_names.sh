@@ -2,9 +2,11 @@
 # doc_test_names.sh DOC CTEST BUILD_DIR: every test that DOC names by its
 # ctest name (`test_….Suite.Case`, or `…/*` for all parameters) exists in
 # the build, so a renamed or removed test cannot leave the document behind.
+# A server test counts under its name without the server (`pipewire:`).
 set -eu
 doc=$1 ctest=$2 build=$3
-names=$("$ctest" --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: \([^ ]*\).*/\1/p')
+names=$("$ctest" --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: \([^ ]*\).*/\1/p' |
+    sed -E 's/^(pipewire|pulseaudio)://')
 [ -n "$names" ] || { echo "no tests listed in $build" >&2; exit 1; }
 cited=$(grep -o '`test_[A-Za-z0-9_]*\.[^`]*`' "$doc" | tr -d '`' | sort -u)
 [ -n "$cited" ] || { echo "$doc names no test" >&2; exit 1; }

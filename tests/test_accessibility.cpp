@@ -1,7 +1,7 @@
 // The window as assistive technology sees it, through Qt's accessibility
 // interfaces only: found by walking down from the window, buttons pressed by
 // their accessible action, bar values read back after the worker set them.
-// Runs on any Qt platform: script/test-desktop runs it under Wayland too.
+// Runs on any Qt platform: the desktop_wayland test runs it under Wayland too.
 #include "AlsaTestConfig.h"
 #include "Samples.h"
 #include "TApplication.h"

@@ -10,7 +10,7 @@ Finds the application "tapbars" on the accessibility bus, expects the buttons
 "start" and "stop" and nine progress bars from 0 to 260 at 0, presses "start",
 waits until every bar shows its expected value and has announced a change of
 value, runs COMMAND, then presses "stop". Exits non-zero, with the reason, on
-any mismatch. script/test-desktop and the package's as-installed tests run it
+any mismatch. tests/desktop.sh and the package's as-installed tests run it
 under Xvfb with a session bus of their own.
 """
 import subprocess, sys, time

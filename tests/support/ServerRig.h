@@ -9,25 +9,53 @@
 #include <memory>
 #include <string>
 
-// The sound server that script/test runs for the capture tests (rig_start in
-// script/lib.sh): PipeWire or PulseAudio, private to the run, with a null
-// sink whose monitor is the default source, fed by one playback stream that
-// plays $TAPBARS_RIG_DIR/pattern.raw.
+// The sound server that a ctest fixture runs for the server tests (script/rig
+// start DIR SERVER): PipeWire or PulseAudio, private to the build, with a
+// null sink whose monitor is the default source, fed by one playback stream
+// that plays DIR/pattern.raw. The test finds it through $TAPBARS_RIG_DIR
+// alone: the rig's DIR/env (PULSE_SERVER, XDG_RUNTIME_DIR, the server's
+// name, ...) joins this process's environment before main.
 namespace ServerRig {
 
-// The rig's PULSE_SERVER as the process started with it: AlsaTestConfig
-// points the variable elsewhere for the code under test.
+inline std::string Dir() {
+    const char* dir = std::getenv("TAPBARS_RIG_DIR");
+    return dir ? dir : "";
+}
+
+// Why the rig cannot be used; empty once DIR/env is in the environment.
+inline const std::string& Missing() {
+    static const std::string missing = [] {
+        if (Dir().empty())
+            return std::string("TAPBARS_RIG_DIR is unset: run the test through ctest, which "
+                               "starts the rig, or name a folder where script/rig runs one");
+        std::ifstream env(std::filesystem::path(Dir()) / "env");
+        if (!env)
+            return "no rig runs in " + Dir() + " (no env file; see its *.log)";
+        for (std::string line; std::getline(env, line);) {
+            const auto equals = line.find('=');
+            if (equals != std::string::npos)
+                setenv(line.substr(0, equals).c_str(), line.substr(equals + 1).c_str(), 1);
+        }
+        return std::string();
+    }();
+    return missing;
+}
+
+// The rig's PULSE_SERVER, kept from before main: AlsaTestConfig points the
+// variable elsewhere for the code under test.
 inline const std::string Address = [] {
+    Missing();
     const char* address = std::getenv("PULSE_SERVER");
     return std::string(address ? address : "");
 }();
 
 inline bool Running() {
-    return std::getenv("TAPBARS_RIG_DIR") && !Address.empty();
+    return Missing().empty() && !Address.empty();
 }
 
 // "pipewire" or "pulseaudio".
 inline std::string Server() {
+    Missing();
     const char* server = std::getenv("TAPBARS_SOUND_SERVER");
     return server ? server : "";
 }
@@ -45,13 +73,14 @@ inline std::size_t LeadingSilence() {
 
 // PipeWire's own ALSA plugin, for the route a PipeWire desktop's "default" takes.
 inline std::string PipeWireAlsaPlugin() {
+    Missing();
     const char* path = std::getenv("TAPBARS_PIPEWIRE_ALSA_PLUGIN");
     return path ? path : "";
 }
 
 // Plays a constant sample from now on (within a few hundred ms).
 inline void Play(std::int16_t sample) {
-    const std::filesystem::path rig = std::getenv("TAPBARS_RIG_DIR");
+    const std::filesystem::path rig = Dir();
     const auto bytes = Samples::Bytes({sample});
     std::ofstream(rig / "pattern.next", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), 2);
@@ -63,26 +92,26 @@ inline int Run(const std::string& command) {
     return std::system(("PULSE_SERVER='" + Address + "' " + command).c_str());
 }
 
-// Runs one of script/lib.sh's rig functions.
-inline bool Call(const std::string& function) {
-    return Run("bash -c '. \"" TAPBARS_SOURCE_DIR "/script/lib.sh\" && " + function + "'") == 0;
+// Runs script/rig COMMAND on this test's rig.
+inline bool Call(const std::string& command) {
+    return Run("'" TAPBARS_SOURCE_DIR "/script/rig' " + command + " '" + Dir() + "'") == 0;
 }
 
 // As a crash would: the server process itself (pipewire or pulseaudio).
 inline bool KillServer() {
-    return Call("rig_kill");
+    return Call("kill");
 }
 inline bool RelaunchServer() {
-    return Call("rig_launch");
+    return Call("launch");
 }
 
 // Stops (SIGSTOP) the process that answers the PulseAudio protocol
 // (pulseaudio, or pipewire-pulse), and continues it: a hung server.
 inline bool HangServer() {
-    return Call("rig_hang");
+    return Call("hang");
 }
 inline bool ResumeServer() {
-    return Call("rig_resume");
+    return Call("resume");
 }
 
 // Continues a hung server when it goes, however the test ends.
@@ -124,12 +153,10 @@ inline std::string CaptureStreams() {
 
 } // namespace ServerRig
 
-// Skips a test when no rig runs, unless script/test asked for it.
+// Fails a test when its rig does not run: a server test that cannot run
+// never passes.
 #define REQUIRE_SERVER_RIG()                                                                       \
     do {                                                                                           \
-        if (!ServerRig::Running()) {                                                               \
-            if (std::getenv("TAPBARS_REQUIRE_RIG"))                                                \
-                FAIL() << "the sound-server rig is not running";                                   \
-            GTEST_SKIP() << "no sound-server rig: run script/test";                                \
-        }                                                                                          \
+        if (!ServerRig::Running())                                                                 \
+            FAIL() << "the sound-server rig is not running: " << ServerRig::Missing();             \
     } while (false)

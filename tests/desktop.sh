@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# desktop.sh CHECK BUILD_DIR: one desktop integration check of a built tree
+# (ctest label "desktop"); no installed package needed, and nothing of the
+# user's session touched. Its logs stay in BUILD_DIR/desktop/CHECK.
+#   files    the tree that `cmake --install` lays out: the launcher entry
+#            and the AppStream metainfo validate, and each names the other
+#   x11      the build's tapbars under Xvfb maps its window where the window
+#            says, with the X11 class its launcher entry names, and shows
+#            assistive technology (AT-SPI) its buttons and bars: "start"
+#            pressed over AT-SPI, the bars' values and change events follow
+#            the capture
+#   wayland  under a headless Weston, the accessibility tests pass as a
+#            Wayland client, and tapbars maps its window with the desktop id
+#            as its app id
+set -Eeuo pipefail
+source "$(dirname "$0")/../script/lib.sh"
+
+check=$1
+dir=$(cd "$2" && pwd)
+work=$dir/desktop/$check
+rm -rf "$work"
+mkdir -p "$work"
+mkdir -m 0700 "$work/xdg"
+export XDG_RUNTIME_DIR=$work/xdg
+trap 'echo "desktop $check: failed at line $LINENO (logs in $work)" >&2' ERR
+app=
+cleanup() {
+    [ -z "$app" ] || proc_stop "$app"
+    display_stop
+}
+trap cleanup EXIT
+
+# The capture the program reads: a file of known samples through ALSA's file
+# plugin, so no sound card is needed. Sample k holds 3k + 1; the taps read the
+# low bytes at offsets 10, 200, 400, ..., 1400 and 1500.
+perl -e 'print pack("s<*", map { 3 * $_ + 1 } 0 .. 65535)' >"$work/capture.raw"
+write_file_pcm_config "$work/asound.conf" "$work/capture.raw"
+export ALSA_CONFIG_PATH=$work/asound.conf
+# No sound server answers tapbars here, so it captures through ALSA's
+# "default": the file PCM above.
+export PULSE_SERVER=unix:$work/no-server
+expected=$(perl -e 'print join(",", map { (3 * ($_ / 2) + 1) & 255 }
+    10, 200, 400, 600, 800, 1000, 1200, 1400, 1500)')
+
+# appstream_strict VERB ARG...: an appstreamcli validation in strict mode that
+# passes, or whose only issue is one that AppStream 1.0 (Debian 13) raises
+# and 0.16 (Debian 12) does not know: a missing <developer> element, which
+# 0.16 rejects as an unknown tag.
+appstream_strict() {
+    local out
+    out=$(appstreamcli "$1" --no-net --strict "${@:2}" 2>&1) && return 0
+    echo "$out"
+    grep -qE '^ *[EWI]: ' <<<"$out" &&
+        ! grep -E '^ *[EWI]: ' <<<"$out" | grep -vE ': developer-info-missing$'
+}
+
+check_files() {
+    local root=$work/root
+    DESTDIR=$root cmake --install "$dir" --prefix /usr >/dev/null
+    desktop-file-validate "$root/usr/share/applications/org.tapbars.tapbars.desktop"
+    # validate-tree also ties the metainfo to the launcher entry it names.
+    appstream_strict validate --explain "$root/usr/share/metainfo/org.tapbars.tapbars.metainfo.xml"
+    appstream_strict validate-tree "$root"
+}
+
+check_x11() {
+    display_start x11 "$work"
+    # Qt talks AT-SPI only when asked; a screen reader's session asks.
+    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 proc_start "$work/tapbars.log" \
+        "$dir/tapbars"
+    app=$started
+    local window info
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+    [ -n "$window" ]
+    info=$(xwininfo -id "$window")
+    echo "$info"
+    # No window manager here, so no frame: the window stands where it says.
+    grep -q 'Absolute upper-left X: *192$' <<<"$info"
+    grep -q 'Absolute upper-left Y: *107$' <<<"$info"
+    grep -q 'Width: *298$' <<<"$info"
+    grep -q 'Height: *621$' <<<"$info"
+    grep -q 'Map State: *IsViewable' <<<"$info"
+    # The class that the launcher entry's StartupWMClass names.
+    xprop -id "$window" WM_CLASS | tee /dev/stderr | grep -q '= "tapbars", "tapbars"$'
+    /usr/bin/python3 "$TAPBARS_ROOT/tools/atspi_check.py" "$expected"
+    sleep 0.5
+    proc_running "$app" # still there after start and stop
+}
+
+check_wayland() {
+    display_start wayland "$work"
+    # Window exposed, "start" and "stop" pressed through the accessibility
+    # interface, the captured bytes read back; one process a case, as ctest
+    # runs them.
+    local cases case
+    cases=$("$dir/tests/test_accessibility" --gtest_list_tests |
+        awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
+    [ -n "$cases" ]
+    for case in $cases; do
+        QT_QPA_PLATFORM=wayland "$dir/tests/test_accessibility" --gtest_filter="$case"
+    done
+
+    local log=$work/tapbars-wayland.log
+    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client proc_start "$log" "$dir/tapbars"
+    app=$started
+    # From the protocol trace: the window's surface, then the compositor
+    # putting that surface on its output, which is what mapping it means.
+    # Debian 12's libwayland writes objects as name@id; Debian 13's writes
+    # name#id, and may put the event queue's name before them.
+    local surface=
+    wait_for 20 grep -q 'get_xdg_surface(new id xdg_surface[@#][0-9]*, wl_surface[@#]' "$log"
+    surface=$(grep -o -m 1 'get_xdg_surface(new id xdg_surface[@#][0-9]*, wl_surface[@#][0-9]*' \
+        "$log" | sed 's/.*wl_surface[@#]//')
+    [ -n "$surface" ]
+    wait_for 20 grep -Eq "^\[[0-9. ]*\] (\{[^}]*\} *)?wl_surface[@#]$surface\.enter\(" "$log"
+    grep -E 'get_xdg_surface|set_title|set_app_id|set_window_geometry|\.enter\(' "$log"
+    # Titled as on X11, tied to org.tapbars.tapbars.desktop by its app id,
+    # and the same outer size (client-side frame included); only the position
+    # is left to the compositor.
+    grep -q 'xdg_toplevel[@#][0-9]*\.set_title("Form1")' "$log"
+    grep -q 'xdg_toplevel[@#][0-9]*\.set_app_id("org.tapbars.tapbars")' "$log"
+    grep 'set_window_geometry' "$log" | tail -n 1 | grep -q '(0, 0, 298, 621)'
+}
+
+case $check in
+files | x11 | wayland) "check_$check" ;;
+*)
+    echo "usage: $0 files|x11|wayland BUILD_DIR" >&2
+    exit 2
+    ;;
+esac
