@@ -11,9 +11,11 @@ TAPBARS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # scripts ask for a package whose name did not change.
 # script/run: a font for the buttons.
 RUN_PACKAGES=(fonts-dejavu-core)
-# The rig's process helpers use ps (procps); the capture tests' route
-# through ALSA's pulse plugin, libasound2-plugins.
-TEST_PACKAGES=(procps libasound2-plugins)
+# The rig's process helpers use ps (procps).
+TEST_PACKAGES=(procps)
+# The route through ALSA's pulse plugin that the capture tests and
+# script/bench take beside libpulse's.
+ALSA_PLUGIN_PACKAGES=(libasound2-plugins)
 # What each rig runs; pactl and pacat (pulseaudio-utils) talk to either.
 PIPEWIRE_PACKAGES=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
 PULSEAUDIO_PACKAGES=(pulseaudio pulseaudio-utils)
