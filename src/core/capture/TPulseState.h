@@ -12,7 +12,7 @@
 //   Ready        --Open: the request goes out----------------> Requested
 //   Queued       --the server accepts: the request goes out--> Requested
 //   Requested    --the server confirms the stream------------> Recording
-//   Queued, Requested --the request cannot be made-----------> Failed
+//   Ready, Queued --the request cannot be made---------------> Failed
 //   Queued, Requested, Recording --hung up, refused, failed,
 //                      or the stream refused or ended--------> Redialling
 //   Redialling   --RedialInterval later: dials again---------> Queued
