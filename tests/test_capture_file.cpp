@@ -1,13 +1,16 @@
 // The capture input on real ALSA, with a file PCM whose bytes are known.
 #include "AlsaTestConfig.h"
 #include "CaptureCalls.h"
+#include "ProcessProbe.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -113,17 +116,32 @@ TEST_F(CaptureFile, BlockStaysReadableWhenStopClosesTheInputMidPass) {
     EXPECT_EQ(0, std::memcmp(buffer, m_bytes.data(), bytes));
 }
 
-// Stop sets the reader's flag before its EndReading: a BeginReading that
-// finds the flag set opens nothing, and the input stays ready for the next.
-TEST_F(CaptureFile, BeginReadingOpensNothingForAStoppedReader) {
+// "stop" sets the reader's flag, then closes the input while the reader is
+// in a read; the reader's next pass, which comes as that read ends, must not
+// open the input again behind the stop. The input stays usable afterwards.
+TEST_F(CaptureFile, StopDuringAReadLeavesTheInputClosedForTheReadersNextPass) {
     Configure();
+    m_input->PollingInterval = 300;
+    std::atomic<bool> stopped{false};
+    const TAuInput::TStopped isStopped = [&stopped] { return stopped.load(); };
+    bool reopened = true;
+    std::thread reader([&] {
+        std::uint8_t* buffer = nullptr;
+        std::uint32_t bytes = BlockBytes;
+        m_input->BeginReading(isStopped);
+        m_input->ReadChunk(buffer, bytes); // holds the input for 300 ms
+        reopened = m_input->BeginReading(isStopped);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stopped = true;
+    m_input->EndReading(); // waits for the read, then goes first
+    reader.join();
+    EXPECT_FALSE(reopened) << "the reader's next pass opened the input after the stop";
+    EXPECT_TRUE(ProcessProbe::InputClosed(*m_input));
+
     std::uint8_t* buffer = nullptr;
     std::uint32_t bytes = BlockBytes;
-    EXPECT_FALSE(m_input->BeginReading([] { return true; }));
-    EXPECT_NE(MessageOf([&] { m_input->ReadChunk(buffer, bytes); }).find("not reading"),
-              std::string::npos);
-
-    EXPECT_TRUE(m_input->BeginReading([] { return false; }));
+    EXPECT_TRUE(m_input->BeginReading(TAuInput::TStopped{}));
     m_input->ReadChunk(buffer, bytes);
     ASSERT_EQ(bytes, BlockBytes);
     EXPECT_EQ(0, std::memcmp(buffer, m_bytes.data(), bytes));
