@@ -59,8 +59,9 @@ void TPulseCapture::MoveContext(pa_context_state_t state, int err) noexcept {
             return;
         if (const char* server = pa_context_get_server(m_context.get()))
             m_server = server;
-        // Answering a dial after a stream request went unanswered: slow.
-        if (m_seen != TSeen::Answered)
+        // Answering a dial after a stream request went unanswered: slow. A
+        // new connection answers for a hang-up, not for a refused stream.
+        if (m_seen == TSeen::Asked || m_seen == TSeen::Gone)
             m_seen = m_seen == TSeen::Asked ? TSeen::Answered : TSeen::Nothing;
         m_state = m_state == Queued ? Request() : Ready;
         return;
