@@ -5,6 +5,9 @@
 // records from SOURCE. Each time is that of the answer that first showed it,
 // so it is late by at most one poll (printed as max_poll_ms).
 //
+// Once its first dial has found no server, it says "dialling" on stderr: a
+// caller brings the server back after that, so that its return is timed.
+//
 // Usage: bench_restart_watch SOURCE LIMIT_MS
 // Prints: up_ms=... (the server answered a dial) source_ms=... (SOURCE was
 // there) stream_ms=... (a tapbars stream, on any source) on_source_ms=...
@@ -54,6 +57,10 @@ pa_context* Dial(double deadline, int& dials) {
         }
         if (context)
             pa_context_unref(context);
+        if (dials == 1) { // the caller may bring the server back now
+            std::fprintf(stderr, "bench_restart_watch: dialling\n");
+            std::fflush(stderr);
+        }
         std::this_thread::sleep_for(Period);
     }
     return nullptr;
