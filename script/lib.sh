@@ -1,6 +1,6 @@
 # Shared by the scripts: packages, building, starting and stopping services,
-# and the sound-server test rig (PipeWire or PulseAudio). Source it; it sets
-# no options of its own.
+# the real window under Xvfb for the benchmarks, and the sound-server test rig
+# (PipeWire or PulseAudio). Source it; it sets no options of its own.
 
 TAPBARS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -280,6 +280,43 @@ display_stop() {
     for pid in "${display_groups[@]}"; do proc_stop "$pid"; done
     display_groups=()
     unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+}
+
+# ---- The real window under Xvfb (the benchmarks) ------------------------------
+
+# note / field NAME LINE: a message on stderr named after the script; the
+# value of NAME=... in LINE.
+note() { echo "$(basename "$0"): $*" >&2; }
+field() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p" | head -n 1; }
+
+# The buttons, as Unit1.cpp lays them out.
+START_BUTTON=(30 10)
+STOP_BUTTON=(30 36)
+
+# window_launch PROGRAM LOG: a tapbars on the X screen; sets app (its pid)
+# and win (its main window).
+window_launch() {
+    proc_start "$2" "$1" || return 1
+    app=$started
+    win=$(timeout 30 xdotool search --sync --all --pid "$app" --name '^Form1$' | head -n 1)
+    sleep 0.5
+    [ -n "$win" ]
+}
+# click_command X Y: sets $clicker to a click there on the window.
+click_command() { clicker=(xdotool mousemove --window "$win" "$1" "$2" click 1); }
+click() {
+    click_command "$@"
+    "${clicker[@]}"
+}
+# capturing: the rig's server records for someone (in the rig, only tapbars
+# records; the player plays).
+capturing() { [ -n "$(pactl list short source-outputs 2>/dev/null)" ]; }
+# boxes: the app's windows shown beside the main one (a message box).
+boxes() { xdotool search --all --onlyvisible --pid "$app" 2>/dev/null | grep -vcx "$win" || true; }
+# start_capture: "start", and wait until the server records for it.
+start_capture() {
+    click "${START_BUTTON[@]}"
+    wait_for 10 capturing || { note "no capture after start"; return 1; }
 }
 
 # write_file_pcm_config CONF RAW: an ALSA configuration whose "default"
