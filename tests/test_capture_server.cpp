@@ -119,10 +119,10 @@ protected:
         REQUIRE_SERVER_RIG();
 #if defined(__SANITIZE_THREAD__)
         // ALSA's plugins run the server's client library on threads of their
-        // own, which ThreadSanitizer cannot see into; the input's own
-        // backends are covered by the other routes and the file PCM.
+        // own, which ThreadSanitizer cannot see into; tests/CMakeLists.txt
+        // leaves those routes out of this build, so one here is a mistake.
         if (GetParam() != Route::Libpulse)
-            GTEST_SKIP() << "ALSA's sound-server plugins are not instrumented";
+            FAIL() << "ALSA's sound-server plugins are not instrumented: leave this route out";
 #endif
         switch (GetParam()) {
         case Route::Libpulse:
@@ -135,11 +135,12 @@ protected:
             m_client = "ALSA plug-in";
             break;
         case Route::AlsaPipeWirePlugin:
+            // tests/CMakeLists.txt runs this route on PipeWire only.
             if (!ServerRig::IsPipeWire())
-                GTEST_SKIP() << "PipeWire's ALSA plugin needs the rig on PipeWire";
+                FAIL() << "PipeWire's ALSA plugin needs the rig on PipeWire";
             if (ServerRig::PipeWireAlsaPlugin().empty())
-                GTEST_SKIP() << "the rig names no PipeWire ALSA plugin "
-                                "(TAPBARS_PIPEWIRE_ALSA_PLUGIN is unset)";
+                FAIL() << "the rig names no PipeWire ALSA plugin "
+                          "(TAPBARS_PIPEWIRE_ALSA_PLUGIN is unset)";
             m_config.UsePipeWirePlugin(ServerRig::PipeWireAlsaPlugin());
             break;
         }
