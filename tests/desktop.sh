@@ -106,8 +106,8 @@ check_wayland() {
     # From the protocol trace: the window's surface, then the compositor
     # putting that surface on its output, which is what mapping it means.
     # Debian 12's libwayland writes objects as name@id; Debian 13's writes
-    # name#id, and may put the event queue's name before them; sid's stamps the time as
-# hh:mm:ss.us.
+    # name#id, and may put the event queue's name before them; sid's stamps
+    # the time as hh:mm:ss.us.
     local surface=
     wait_for 20 grep -q 'get_xdg_surface(new id xdg_surface[@#][0-9]*, wl_surface[@#]' "$log"
     surface=$(grep -o -m 1 'get_xdg_surface(new id xdg_surface[@#][0-9]*, wl_surface[@#][0-9]*' \
