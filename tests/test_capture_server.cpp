@@ -331,11 +331,12 @@ TEST(CaptureServerErrors, StreamTheServerKeepsRefusingRaisesItsReasonAfterTheLim
     for (const char* source : {"no-such-source", "tapnull" /* the sink, not its monitor */}) {
         TPulseCapture capture;
         ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
+        // Before Open: the limit counts from the request, which Open sends.
+        const auto began = std::chrono::steady_clock::now();
         capture.Open(source, {8000, 16, 1, 65536});
         std::uint8_t block[4096];
         std::string message;
         std::size_t collected = 0;
-        const auto began = std::chrono::steady_clock::now();
         // pipewire-pulse accepts the stream and its session manager links it
         // to a source of its own choosing: nothing is refused.
         const auto limit = std::chrono::milliseconds(ServerRig::IsPipeWire() ? 1000 : 6000);
