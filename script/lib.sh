@@ -284,6 +284,15 @@ display_stop() {
 
 # ---- The real window under Xvfb (the benchmarks) ------------------------------
 
+# server_version SERVER: the installed server's name and version, for a table.
+server_version() {
+    if [ "$1" = pipewire ]; then
+        echo "PipeWire $(pipewire --version | sed -n 's/^Linked with libpipewire //p')"
+    else
+        echo "PulseAudio $(pulseaudio --version | sed 's/^pulseaudio //')"
+    fi
+}
+
 # note / field NAME LINE: a message on stderr named after the script; the
 # value of NAME=... in LINE.
 note() { echo "$(basename "$0"): $*" >&2; }

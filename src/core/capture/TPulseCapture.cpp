@@ -61,8 +61,10 @@ void TPulseCapture::MoveContext(pa_context_state_t state, int err) noexcept {
             m_server = server;
         // Answering a dial after a stream request went unanswered: slow. A
         // new connection answers for a hang-up, not for a refused stream.
-        if (m_seen == TSeen::Asked || m_seen == TSeen::Gone)
-            m_seen = m_seen == TSeen::Asked ? TSeen::Answered : TSeen::Nothing;
+        if (m_seen == TSeen::Asked)
+            m_seen = TSeen::Answered;
+        else if (m_seen == TSeen::Gone)
+            m_seen = TSeen::Nothing;
         m_state = m_state == Queued ? Request() : Ready;
         return;
     case PA_CONTEXT_FAILED:
