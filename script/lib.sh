@@ -29,8 +29,9 @@ DESKTOP_PACKAGES=(desktop-file-utils appstream x11-utils xdotool "${X11_ATSPI_PA
 # script/bench, beside the build and test packages (pavumeter is optional).
 BENCH_PACKAGES=(xvfb x11-utils xdotool dbus-daemon alsa-utils libx11-dev libxdamage-dev)
 SCREENSHOT_PACKAGES=(xvfb x11-utils xdotool dbus-daemon imagemagick)
-# script/test-fresh, on the machine that runs it.
-FRESH_HOST_PACKAGES=(debootstrap)
+# script/test-fresh (CI), on the machine that runs it: the roots, the
+# build and the testbeds, the clone, and dose-debcheck for sid's breakage.
+FRESH_HOST_PACKAGES=(mmdebstrap sbuild autopkgtest uidmap zstd git dose-distcheck)
 
 # ---- Packages ---------------------------------------------------------------
 
