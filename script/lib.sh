@@ -31,7 +31,7 @@ BENCH_PACKAGES=(xvfb x11-utils xdotool dbus-daemon alsa-utils libx11-dev libxdam
 SCREENSHOT_PACKAGES=(xvfb x11-utils xdotool dbus-daemon imagemagick)
 # script/test-fresh (CI), on the machine that runs it: the roots, the
 # build and the testbeds, the clone, and dose-debcheck for sid's breakage.
-FRESH_HOST_PACKAGES=(mmdebstrap sbuild autopkgtest uidmap zstd git dose-distcheck)
+FRESH_HOST_PACKAGES=(mmdebstrap sbuild autopkgtest uidmap zstd git dose-distcheck dose-builddebcheck)
 
 # ---- Packages ---------------------------------------------------------------
 
