@@ -81,7 +81,7 @@ TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
     EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::seconds(3));
     const std::string message = Message(WorkerThread->FatalException());
     EXPECT_NE(message.find(std::getenv("TAPBARS_RIG_DIR")), std::string::npos) << message;
-    EXPECT_NE(message.find("went away"), std::string::npos) << message;
+    EXPECT_NE(message.find("ServerGone"), std::string::npos) << message;
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 1000)) << message;
     EXPECT_EQ(boxes.text.toStdString(), message);
     EXPECT_TRUE(Form1->isVisible());
