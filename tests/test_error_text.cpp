@@ -253,8 +253,9 @@ TEST_F(ErrorText, EveryCodeKeepsOneStyleInEveryLanguage) {
                     EXPECT_FALSE(paragraph.contains(QStringLiteral(".."))) << shown;
                 }
                 EXPECT_FALSE(QString(text).remove(products).contains(codeName)) << shown;
-                if (code >= ServerFormat && *server)
+                if (code >= ServerFormat && *server) {
                     EXPECT_TRUE(text.contains(QLatin1String(server))) << shown;
+                }
                 const bool namesDevice =
                     among(code, {BadFormat, DeviceOpen, DeviceSetup, DeviceRead, ServerFormat,
                                  StreamEnded, NoSound});
@@ -262,10 +263,11 @@ TEST_F(ErrorText, EveryCodeKeepsOneStyleInEveryLanguage) {
                 const bool givesReason =
                     code >= DeviceOpen && !among(code, {NoSound, ServerSlow, NoAnswer});
                 EXPECT_EQ(text.contains(QStringLiteral("SYSTEM-TEXT")), givesReason) << shown;
-                if (!translated)
+                if (!translated) {
                     english.push_back(text);
-                else
+                } else {
                     EXPECT_NE(text, english[n]) << "left in English";
+                }
                 ++n;
             }
         }
