@@ -312,7 +312,8 @@ TEST_F(ErrorText, TheBoxFollowsTheLanguage) {
               QString::fromUtf8("El servidor de sonido predeterminado no responde.\n\nPuede que "
                                 "se haya detenido o bloqueado. Reinícielo, por ejemplo cerrando "
                                 "la sesión y volviendo a iniciarla, y pulse «start» de nuevo."));
-    EXPECT_EQ(boxes.buttons, QStringList{QStringLiteral("Aceptar")});
+    EXPECT_EQ(boxes.buttons, QStringList{QStringLiteral("Aceptar")})
+        << "Qt's own translations (qt6-translations-l10n) not loaded";
 }
 
 } // namespace
