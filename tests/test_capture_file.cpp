@@ -152,19 +152,18 @@ TEST_F(CaptureFile, Errors) {
     std::uint8_t* buffer = nullptr;
     std::uint32_t bytes = BlockBytes;
 
-    EXPECT_NE(MessageOf([&] { m_input->ReadChunk(buffer, bytes); }).find("not reading"),
+    EXPECT_NE(MessageOf([&] { m_input->ReadChunk(buffer, bytes); }).find("NotReading"),
               std::string::npos);
 
     m_input->BeginReading();
-    EXPECT_NE(MessageOf([&] { m_input->BeginReading(); }).find("busy"), std::string::npos);
+    EXPECT_NE(MessageOf([&] { m_input->BeginReading(); }).find("Busy"), std::string::npos);
     m_input->EndReading();
     m_input->EndReading(); // harmless when closed
 
     m_input->DeviceNumber = static_cast<int>(m_input->Devices().size());
-    EXPECT_NE(MessageOf([&] { m_input->BeginReading(); }).find("No capture device number"),
-              std::string::npos);
+    EXPECT_NE(MessageOf([&] { m_input->BeginReading(); }).find("NoSuchDevice"), std::string::npos);
     // A failed BeginReading leaves the input busy until the next EndReading.
-    EXPECT_NE(MessageOf([&] { m_input->BeginReading(); }).find("busy"), std::string::npos);
+    EXPECT_NE(MessageOf([&] { m_input->BeginReading(); }).find("Busy"), std::string::npos);
     m_input->EndReading();
     m_input->DeviceNumber = 0;
     m_input->BeginReading();
@@ -177,12 +176,11 @@ TEST(CaptureNoDevice, BeginReadingFailsAndTheInputRecovers) {
     config.UseNoDevice();
     TDXAudioIn input;
     EXPECT_TRUE(input.Devices().empty());
-    EXPECT_NE(MessageOf([&] { input.BeginReading(); }).find("No capture device"),
-              std::string::npos);
+    EXPECT_NE(MessageOf([&] { input.BeginReading(); }).find("NoDevices"), std::string::npos);
     input.EndReading();
     std::uint8_t* buffer = nullptr;
     std::uint32_t bytes = 10;
-    EXPECT_NE(MessageOf([&] { input.ReadChunk(buffer, bytes); }).find("not reading"),
+    EXPECT_NE(MessageOf([&] { input.ReadChunk(buffer, bytes); }).find("NotReading"),
               std::string::npos);
 }
 
@@ -192,6 +190,6 @@ TEST(CaptureMissingCard, MessageNamesTheDeviceAndAlsasReason) {
     TDXAudioIn input;
     const std::string message = MessageOf([&] { input.BeginReading(); });
     EXPECT_NE(message.find("\"default\""), std::string::npos) << message;
-    EXPECT_NE(message.find("cannot open"), std::string::npos) << message;
+    EXPECT_NE(message.find("DeviceOpen"), std::string::npos) << message;
     input.EndReading();
 }

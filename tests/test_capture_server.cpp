@@ -229,12 +229,12 @@ TEST(CaptureServerErrors, BusyAndNotReading) {
     Configure(input, 65536, 20);
     std::uint8_t* buffer = nullptr;
     std::uint32_t bytes = 100;
-    EXPECT_NE(MessageOf([&] { input.ReadChunk(buffer, bytes); }).find("not reading"),
+    EXPECT_NE(MessageOf([&] { input.ReadChunk(buffer, bytes); }).find("NotReading"),
               std::string::npos);
     input.BeginReading();
-    EXPECT_NE(MessageOf([&] { input.BeginReading(); }).find("busy"), std::string::npos);
+    EXPECT_NE(MessageOf([&] { input.BeginReading(); }).find("Busy"), std::string::npos);
     input.EndReading();
-    EXPECT_NE(MessageOf([&] { input.ReadChunk(buffer, bytes); }).find("not reading"),
+    EXPECT_NE(MessageOf([&] { input.ReadChunk(buffer, bytes); }).find("NotReading"),
               std::string::npos);
     EXPECT_TRUE(NoStreamWithinASecond());
 }
@@ -317,7 +317,7 @@ TEST(CaptureServerStates, EveryMoveAsDrawn) {
     const auto waited = std::chrono::steady_clock::now();
     capture.Wait(ms(200));
     EXPECT_LT(std::chrono::steady_clock::now() - waited, ms(100)) << "Wait slept in Failed";
-    EXPECT_NE(collect().find("cannot capture from \"default\""), std::string::npos) << collect();
+    EXPECT_NE(collect().find("StreamEnded: device \"default\""), std::string::npos) << collect();
     capture.Close();
     EXPECT_EQ(capture.State(), Disconnected) << "Failed -> Close -> Disconnected";
 }
@@ -526,7 +526,7 @@ TEST(CaptureServerFaults, HungServerNeverHoldsStopUpAndEndsTheCaptureAfterThreeS
         const long ms = MsUntilFinished(*worker, 10000);
         ASSERT_TRUE(worker->Finished()) << "the worker hangs on a stopped server";
         const std::string message = FailureOf(*worker);
-        EXPECT_NE(message.find("does not answer"), std::string::npos) << message;
+        EXPECT_NE(message.find("NoAnswer"), std::string::npos) << message;
         EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
         EXPECT_GE(MsSince(began), 3000) << "ended before the server had 3 s to answer";
         EXPECT_LT(ms, 6000) << message;
@@ -600,7 +600,7 @@ TEST(CaptureServerFaults, HungServerIsNotTakenForNoServer) {
         // EndReading, BeginReading, ReadChunk: each bounded.
         EXPECT_LE(MsSince(pass), 3 * StopBoundMs);
     }
-    EXPECT_NE(message.find("does not answer"), std::string::npos) << message;
+    EXPECT_NE(message.find("NoAnswer"), std::string::npos) << message;
     EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
     input.EndReading();
 }
@@ -637,7 +637,7 @@ TEST(CaptureServerFaults, HungServerGivesEachStartItsOwnThreeSeconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         posted.Run();
     }
-    EXPECT_NE(failure.find("does not answer"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("NoAnswer"), std::string::npos) << failure;
     EXPECT_GE(MsSince(restarted), 3000) << "the new start had less than 3 s";
     control.Close();
 }
@@ -719,15 +719,17 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, ServerRestart,
-    ::testing::Values(
-        Restart{Moment::DuringARead, true, ""}, Restart{Moment::DuringARead, false, "went away"},
-        Restart{Moment::BetweenPasses, true, ""},
-        Restart{Moment::BetweenPasses, false, "went away"}, Restart{Moment::WhileStopped, true, ""},
-        // No server at the start: ALSA, at once and without an error.
-        Restart{Moment::WhileStopped, false, ""}, Restart{Moment::HungDuringARead, true, ""},
-        Restart{Moment::HungDuringARead, false, "does not answer"},
-        Restart{Moment::UnderTheWorker, true, ""},
-        Restart{Moment::UnderTheWorker, false, "went away"}),
+    ::testing::Values(Restart{Moment::DuringARead, true, ""},
+                      Restart{Moment::DuringARead, false, "ServerGone"},
+                      Restart{Moment::BetweenPasses, true, ""},
+                      Restart{Moment::BetweenPasses, false, "ServerGone"},
+                      Restart{Moment::WhileStopped, true, ""},
+                      // No server at the start: ALSA, at once and without an error.
+                      Restart{Moment::WhileStopped, false, ""},
+                      Restart{Moment::HungDuringARead, true, ""},
+                      Restart{Moment::HungDuringARead, false, "NoAnswer"},
+                      Restart{Moment::UnderTheWorker, true, ""},
+                      Restart{Moment::UnderTheWorker, false, "ServerGone"}),
     RestartName);
 
 TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
@@ -856,7 +858,7 @@ TEST(CaptureServerFaults, SlowServerIsReportedAsSlowNotAsHung) {
     const Clock::time_point began = Clock::now();
     const std::string message = PassesUntilOneFails(input, 10000);
     EXPECT_GE(MsSince(began), 3000) << message;
-    EXPECT_NE(message.find("too slow"), std::string::npos) << message;
+    EXPECT_NE(message.find("ServerSlow"), std::string::npos) << message;
     EXPECT_EQ(message.find("hung"), std::string::npos) << message;
     EXPECT_NE(message.find(link.Path()), std::string::npos) << message;
     input.EndReading();
@@ -882,7 +884,7 @@ TEST(CaptureServerFaults, ServerHungAfterTakingTheConnectionIsNotCalledSlow) {
             message.clear();
         capture.Close();
     }
-    EXPECT_NE(message.find("does not answer"), std::string::npos) << message;
+    EXPECT_NE(message.find("NoAnswer"), std::string::npos) << message;
 }
 
 // Start/stop races over the libpulse backend: streams closed at random

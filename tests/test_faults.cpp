@@ -20,12 +20,12 @@ TEST(Faults, DeviceThatFailsLeavesNothingOpen) {
         const char* message;
     };
     const Case cases[] = {
-        {"pcm.!default { type hw card 29 }\n", "cannot open for capture"},
+        {"pcm.!default { type hw card 29 }\n", "DeviceOpen"},
         // Two bound channels and nothing to convert: mono is refused.
         {"pcm.nullpcm { type null }\n"
          "pcm.!default { type multi slaves.a { pcm \"nullpcm\" channels 2 }\n"
          "  bindings.0 { slave a channel 0 } bindings.1 { slave a channel 1 } }\n",
-         "refuses 1 channel(s)"},
+         "DeviceSetup"},
     };
     for (const Case& c : cases) {
         AlsaTestConfig config;

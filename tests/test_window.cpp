@@ -135,7 +135,7 @@ TEST_F(Window, StartShowsCapturedBytesAndStopEndsTheWorker) {
         try {
             std::rethrow_exception(failure);
         } catch (const EAuException& e) {
-            EXPECT_NE(std::string(e.what()).find("not reading"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("NotReading"), std::string::npos) << e.what();
         }
     }
     EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
@@ -231,8 +231,10 @@ TEST_F(Window, CaptureFailureIsShownOnceAndTheWindowCarriesOn) {
         const char* message;
     };
     const Case cases[] = {
-        {&AlsaTestConfig::UseNoDevice, "No capture device: the sound system lists none"},
-        {&AlsaTestConfig::UseMissingCard, "Capture device \"default\": cannot open for capture: "},
+        {&AlsaTestConfig::UseNoDevice, "The sound system lists no capture device, "},
+        {&AlsaTestConfig::UseMissingCard,
+         "No sound server was found, so tapbars tried to record through ALSA directly. The "
+         "capture device \"default\" could not be opened. The sound system gave this reason: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -374,8 +376,9 @@ TEST_F(Window, ThreadCreationErrorIsShownAndTheWindowStays) {
     EXPECT_TRUE(Form1->isVisible());
 
     // The window carries on: a click that throws is shown and survived too.
-    Form1->Button2->SetOnClick([](QObject*) { throw EAuException("handler failed"); });
+    Form1->Button2->SetOnClick([](QObject*) { throw std::runtime_error("handler failed"); });
     Click(Form1->Button2);
-    EXPECT_EQ(boxes.text, "handler failed");
+    EXPECT_TRUE(boxes.text.startsWith("An unexpected error stopped the action: handler failed."))
+        << boxes.text.toStdString();
     EXPECT_TRUE(Form1->isVisible());
 }

@@ -79,7 +79,8 @@ public:
         }
         log.push_back("Begin");
         if (passes[m_next].failBegin)
-            throw EAuException("Capture device \"fake\": cannot open for capture: No such device");
+            throw EAuException(TAuError::DeviceOpen,
+                               {.device = "fake", .system = "No such device"});
         return true;
     }
     void EndReading() noexcept override { log.push_back("End"); }
@@ -88,7 +89,7 @@ public:
         wanted.push_back(bytes);
         Pass& pass = passes[m_next++];
         if (pass.failRead)
-            throw EAuException("Capture input is not reading: call BeginReading first");
+            throw EAuException(TAuError::NotReading, {});
         buffer = pass.block.data();
         bytes = std::min(bytes, pass.count);
         if (m_next == passes.size()) {
@@ -183,7 +184,8 @@ TEST(WorkerPasses, FailureIsTakenBeforeTheClosingEndReadingThatAStopMayOvertake)
 
         bool BeginReading(const TStopped&) override { return true; }
         void ReadChunk(std::uint8_t*&, std::uint32_t&) override {
-            throw EAuException("Capture device \"fake\": read error: Input/output error");
+            throw EAuException(TAuError::DeviceRead,
+                               {.device = "fake", .system = "Input/output error"});
         }
         // The closing one: "stop" comes while it waits.
         void EndReading() noexcept override {

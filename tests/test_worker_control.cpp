@@ -28,7 +28,8 @@ public:
         if (stopped())
             return false;
         if (m_failing)
-            throw EAuException("Capture device \"gated\": cannot open for capture: No such device");
+            throw EAuException(TAuError::DeviceOpen,
+                               {.device = "gated", .system = "No such device"});
         m_isOpen = true;
         ++m_opens;
         return true;
@@ -50,7 +51,7 @@ public:
         m_changed.wait(lock, [this] { return m_readsLetThrough; });
         --m_reading;
         if (!m_isOpen)
-            throw EAuException("Capture input is not reading: call BeginReading first");
+            throw EAuException(TAuError::NotReading, {});
         buffer = m_block.data();
         bytes = std::min<std::uint32_t>(bytes, static_cast<std::uint32_t>(m_block.size()));
     }

@@ -1,10 +1,27 @@
 #pragma once
 
-#include <stdexcept>
+#include "TAuError.h"
 
-// Every failure of the capture input: the message names the device and
-// carries the sound system's own error text.
+#include <stdexcept>
+#include <string>
+
+// Every failure of the capture input: a code and its arguments. what() is a
+// plain technical line for logs and tests; the window words the code.
 class EAuException : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    EAuException(TAuError code, TAuErrorArgs args)
+        : std::runtime_error(Describe(code, args))
+        , m_code(code)
+        , m_args(std::move(args)) {}
+
+    TAuError Code() const noexcept { return m_code; }
+    const TAuErrorArgs& Args() const noexcept { return m_args; }
+
+    static const char* Name(TAuError code) noexcept;
+
+private:
+    static std::string Describe(TAuError code, const TAuErrorArgs& args);
+
+    TAuError m_code;
+    TAuErrorArgs m_args;
 };

@@ -12,12 +12,8 @@ namespace {
 // a period as long as the ring would leave nothing to collect after a poll.
 constexpr unsigned PeriodMicroseconds = 20000;
 
-[[noreturn]] void Fail(const std::string& device, const std::string& what, int err) {
-    throw EAuException("Capture device \"" + device + "\": " + what + ": " + snd_strerror(err));
-}
-
-[[noreturn]] void Fail(const std::string& device, const std::string& what) {
-    throw EAuException("Capture device \"" + device + "\": " + what);
+[[noreturn]] void Fail(TAuError code, const std::string& device, int err) {
+    throw EAuException(code, {.device = device, .system = snd_strerror(err)});
 }
 
 snd_pcm_format_t FormatFor(unsigned bitsPerSample) {
@@ -89,42 +85,37 @@ void TAlsaCapture::Open(const std::string& device, const TCaptureFormat& format)
     Close();
     const snd_pcm_format_t sampleFormat = FormatFor(format.bitsPerSample);
     if (sampleFormat == SND_PCM_FORMAT_UNKNOWN)
-        Fail(device, std::to_string(format.bitsPerSample) + " bits per sample is not supported");
+        throw EAuException(TAuError::BadFormat, {.device = device});
 
     snd_pcm_t* raw = nullptr;
     // Non-blocking: a busy hardware device must fail, not hang the caller.
     if (int err = snd_pcm_open(&raw, device.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
         err < 0)
-        Fail(device, "cannot open for capture", err);
+        Fail(TAuError::DeviceOpen, device, err);
     std::unique_ptr<snd_pcm_t, PcmCloser> pcm(raw);
 
     snd_pcm_hw_params_t* rawParams = nullptr;
     if (int err = snd_pcm_hw_params_malloc(&rawParams); err < 0)
-        Fail(device, "cannot allocate its parameters", err);
+        Fail(TAuError::DeviceSetup, device, err);
     std::unique_ptr<snd_pcm_hw_params_t, HwParamsFree> params(rawParams);
 
-    auto check = [&](int err, const std::string& what) {
+    auto check = [&](int err) {
         if (err < 0)
-            Fail(device, what, err);
+            Fail(TAuError::DeviceSetup, device, err);
     };
-    check(snd_pcm_hw_params_any(pcm.get(), params.get()), "cannot read its capabilities");
-    check(snd_pcm_hw_params_set_access(pcm.get(), params.get(), SND_PCM_ACCESS_RW_INTERLEAVED),
-          "refuses interleaved access");
-    check(snd_pcm_hw_params_set_format(pcm.get(), params.get(), sampleFormat),
-          std::string("refuses the sample format ") + snd_pcm_format_name(sampleFormat));
-    check(snd_pcm_hw_params_set_channels(pcm.get(), params.get(), format.channels),
-          "refuses " + std::to_string(format.channels) + " channel(s)");
-    check(snd_pcm_hw_params_set_rate(pcm.get(), params.get(), format.sampleRate, 0),
-          "refuses " + std::to_string(format.sampleRate) + " samples per second");
+    check(snd_pcm_hw_params_any(pcm.get(), params.get()));
+    check(snd_pcm_hw_params_set_access(pcm.get(), params.get(), SND_PCM_ACCESS_RW_INTERLEAVED));
+    check(snd_pcm_hw_params_set_format(pcm.get(), params.get(), sampleFormat));
+    check(snd_pcm_hw_params_set_channels(pcm.get(), params.get(), format.channels));
+    check(snd_pcm_hw_params_set_rate(pcm.get(), params.get(), format.sampleRate, 0));
     unsigned periodTime = PeriodMicroseconds;
     int dir = 0;
     // Best effort: a device with a fixed period still captures.
     snd_pcm_hw_params_set_period_time_near(pcm.get(), params.get(), &periodTime, &dir);
     snd_pcm_uframes_t ringFrames = format.framesInBuffer;
-    check(snd_pcm_hw_params_set_buffer_size_near(pcm.get(), params.get(), &ringFrames),
-          "refuses a capture buffer of " + std::to_string(format.framesInBuffer) + " frames");
-    check(snd_pcm_hw_params(pcm.get(), params.get()), "cannot apply the capture format");
-    check(snd_pcm_start(pcm.get()), "cannot start capturing");
+    check(snd_pcm_hw_params_set_buffer_size_near(pcm.get(), params.get(), &ringFrames));
+    check(snd_pcm_hw_params(pcm.get(), params.get()));
+    check(snd_pcm_start(pcm.get()));
 
     m_pcm = std::move(pcm);
     m_device = device;
@@ -151,13 +142,13 @@ std::size_t TAlsaCapture::Collect(std::uint8_t* dest, std::size_t capacity,
                 break;
             recovered = true;
             if (int err = snd_pcm_recover(m_pcm.get(), static_cast<int>(got), 1); err < 0)
-                Fail(m_device, "cannot recover from an overrun", err);
+                Fail(TAuError::DeviceRead, m_device, err);
             if (int err = snd_pcm_start(m_pcm.get()); err < 0 && err != -EBADFD)
-                Fail(m_device, "cannot restart capturing", err);
+                Fail(TAuError::DeviceRead, m_device, err);
             continue;
         }
         if (got < 0)
-            Fail(m_device, "cannot read captured frames", static_cast<int>(got));
+            Fail(TAuError::DeviceRead, m_device, static_cast<int>(got));
         filled += static_cast<snd_pcm_uframes_t>(got);
     }
     return filled * m_frameBytes;

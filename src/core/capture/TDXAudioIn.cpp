@@ -44,7 +44,7 @@ bool TDXAudioIn::BeginReading(const TStopped& stopped) {
     if (stopped && stopped())
         return false;
     if (m_busy)
-        throw EAuException("Capture input is busy: it is already reading");
+        throw EAuException(TAuError::Busy, {});
     m_busy = true;
     // Whoever reads calls BeginReading next: the block it last read is done with.
     m_retiredBlock.reset();
@@ -52,16 +52,15 @@ bool TDXAudioIn::BeginReading(const TStopped& stopped) {
         m_defaultBackend = nullptr;
 
     if (DeviceNumber < 0 || static_cast<std::size_t>(DeviceNumber) >= m_devices.size()) {
-        throw EAuException(
-            m_devices.empty() ? std::string("No capture device: the sound system lists none")
-                              : "No capture device number " + std::to_string(DeviceNumber) +
-                                    ": the sound system lists " + std::to_string(m_devices.size()));
+        if (m_devices.empty())
+            throw EAuException(TAuError::NoDevices, {});
+        throw EAuException(TAuError::NoSuchDevice,
+                           {.number = DeviceNumber, .count = static_cast<long>(m_devices.size())});
     }
     const std::string& device = m_devices[static_cast<std::size_t>(DeviceNumber)];
     const TCaptureFormat format = Format();
     if (format.framesInBuffer == 0 || format.FrameBytes() == 0)
-        throw EAuException("Capture device \"" + device +
-                           "\": the buffer and the frame size must not be 0");
+        throw EAuException(TAuError::BadFormat, {.device = device});
 
     const std::size_t blockSize = format.FrameBytes() * format.framesInBuffer;
     auto block = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize);
@@ -127,9 +126,9 @@ void TDXAudioIn::Close() noexcept {
 void TDXAudioIn::ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) {
     const std::unique_lock lock = LockAfterEnds();
     if (!m_busy)
-        throw EAuException("Capture input is not reading: call BeginReading first");
+        throw EAuException(TAuError::NotReading, {});
     if (!m_backend)
-        throw EAuException("Capture input is not open: BeginReading failed");
+        throw EAuException(TAuError::NotOpen, {});
 
     if (m_unread == 0 && m_bytesLeft != 0) {
         m_backend->Wait(std::chrono::milliseconds(PollingInterval));

@@ -172,8 +172,7 @@ TPulseState TPulseCapture::Request() noexcept {
     if (m_stream &&
         pa_stream_connect_record(m_stream.get(), source, &attr, PA_STREAM_ADJUST_LATENCY) == 0)
         return TPulseState::Requested;
-    m_failure =
-        Reason("cannot capture from \"" + m_device + "\"", pa_context_errno(m_context.get()));
+    m_failure = pa_strerror(pa_context_errno(m_context.get()));
     Drop();
     return TPulseState::Failed;
 }
@@ -195,25 +194,15 @@ bool TPulseCapture::Connect(std::chrono::milliseconds time) noexcept {
     return m_state != TPulseState::Disconnected || m_reason != PA_ERR_CONNECTIONREFUSED;
 }
 
-std::string TPulseCapture::Server() const {
-    return "Sound server \"" + (m_server.empty() ? std::string("default") : m_server) + "\"";
-}
-
-std::string TPulseCapture::Reason(const std::string& what, int err) const {
-    return Server() + ": " + what + ": " + pa_strerror(err);
-}
-
 void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format) {
     using enum TPulseState;
     Close();
     const pa_sample_spec sampleSpec = SpecFor(format);
     if (sampleSpec.format == PA_SAMPLE_INVALID || format.channels > PA_CHANNELS_MAX ||
         !pa_sample_spec_valid(&sampleSpec)) {
-        throw EAuException(Reason("cannot capture " + std::to_string(format.channels) +
-                                      " channel(s) of " + std::to_string(format.bitsPerSample) +
-                                      " bits at " + std::to_string(format.sampleRate) +
-                                      " samples per second from \"" + device + "\"",
-                                  PA_ERR_NOTSUPPORTED));
+        throw EAuException(
+            TAuError::ServerFormat,
+            {.device = device, .server = m_server, .system = pa_strerror(PA_ERR_NOTSUPPORTED)});
     }
     m_device = device;
     m_format = format;
@@ -236,42 +225,36 @@ void TPulseCapture::Wait(std::chrono::milliseconds time) {
 }
 
 void TPulseCapture::RaiseNoAnswer() const {
-    const std::string limit = std::to_string(NoAnswerLimit.count() / 1000) + " s";
     switch (m_seen) {
     case TSeen::Gone:
-        throw EAuException(Server() + " went away and has not taken a connection again (" +
-                           pa_strerror(m_reason) + ") for " + limit +
-                           ". It may be restarting or stopped: try again once it runs");
+        throw EAuException(TAuError::ServerGone,
+                           {.server = m_server, .system = pa_strerror(m_reason)});
     case TSeen::Refused:
-        throw EAuException(Server() + " has refused or ended the capture stream from \"" +
-                           m_device + "\" (" + pa_strerror(m_reason) + ") for " + limit +
-                           ". Check that it has a capture source, then try again");
+        throw EAuException(
+            TAuError::StreamEnded,
+            {.device = m_device, .server = m_server, .system = pa_strerror(m_reason)});
     case TSeen::Answered:
-        throw EAuException(Server() +
-                           " is too slow: it answers, but confirmed no capture stream in the "
-                           "time a read waits, for " +
-                           limit + ". It may be overloaded: try again when it is less busy");
+        throw EAuException(TAuError::ServerSlow, {.server = m_server});
     case TSeen::Nothing:
     case TSeen::Asked:
         break;
     }
-    throw EAuException(Server() + " does not answer: no capture stream confirmed in " + limit +
-                       ". It may be stopped, hung or overloaded: restart it, or try again once "
-                       "it answers");
+    throw EAuException(TAuError::NoAnswer, {.server = m_server});
 }
 
 std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
                                    const std::function<void()>& onOverrun) {
     Run(Clock::now());
     if (m_state == TPulseState::Failed)
-        throw EAuException(m_failure);
+        throw EAuException(TAuError::StreamEnded,
+                           {.device = m_device, .server = m_server, .system = m_failure});
     if (Awaiting() && m_state != TPulseState::Connecting) {
         if (m_unanswered < NoAnswerLimit)
             return 0; // nothing captured yet
         RaiseNoAnswer();
     }
     if (m_state != TPulseState::Recording)
-        throw EAuException(Server() + ": no capture stream is open");
+        throw EAuException(TAuError::NotOpen, {});
 
     pa_stream* stream = m_stream.get();
     bool lost = false;
@@ -283,7 +266,8 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
         std::size_t bytes = 0;
         if (pa_stream_peek(stream, &data, &bytes) < 0)
             throw EAuException(
-                Reason("cannot read the captured data", pa_context_errno(m_context.get())));
+                TAuError::ServerRead,
+                {.server = m_server, .system = pa_strerror(pa_context_errno(m_context.get()))});
         if (bytes == 0)
             break;
         if (!data) {

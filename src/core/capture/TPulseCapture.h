@@ -87,8 +87,6 @@ private:
     // Sends the stream request: Requested, or Failed when it cannot go out.
     TPulseState Request() noexcept;
     void Drop() noexcept;
-    std::string Server() const;
-    std::string Reason(const std::string& what, int err) const;
     [[noreturn]] void RaiseNoAnswer() const;
 
     // Declared first, so it outlives the context and stream that run on it.
@@ -96,7 +94,7 @@ private:
     std::unique_ptr<pa_context, ContextEnd> m_context;
     std::unique_ptr<pa_stream, StreamUnref> m_stream;
     TPulseState m_state = TPulseState::Disconnected;
-    std::string m_failure; // the message for Failed
+    std::string m_failure; // the server's reason for Failed
     Clock::time_point m_dialled;
     // The budget: time awaited in vain, and what the server did meanwhile,
     // with its reason.
