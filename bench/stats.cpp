@@ -1,5 +1,5 @@
 // Order statistics of numbers read from stdin (separated by blanks, commas or
-// newlines), by Stats.h's rules, so that script/bench computes none itself.
+// newlines), by Stats.h's rules, so that bench/bench computes none itself.
 //
 // Usage: bench_stats < NUMBERS
 // Prints one line: count, median, p90, max (three decimals).
