@@ -25,7 +25,8 @@ int main() {
             token += c;
     }
     flush();
-    std::printf("count=%zu%s%s%s\n", values.size(), bench::Field("median", bench::Median(values)).c_str(),
+    std::printf("count=%zu%s%s%s\n", values.size(),
+                bench::Field("median", bench::Median(values)).c_str(),
                 bench::Field("p90", bench::Percentile(values, 90)).c_str(),
                 bench::Field("max", bench::Max(values)).c_str());
 }
