@@ -211,7 +211,7 @@ TEST_P(CaptureServer, EveryPassBringsAboutOnePollingInterval) {
     }
     // 200 ms at 8000 frames per second: about 1600 frames. How near a
     // loaded machine's passes come is a figure for the benchmarks
-    // (script/bench), not a bound: ctest -V shows it.
+    // (bench/bench), not a bound: ctest -V shows it.
     std::nth_element(sizes.begin(), sizes.begin() + 5, sizes.end());
     ProcessProbe::Report("median_pass_frames", static_cast<long>(sizes[5] / 2));
     m_input->EndReading();
@@ -846,12 +846,17 @@ protected:
         ServerRig::Play(sample);
         return !m_hung && !m_killed && !m_silenced;
     }
+    // One more pass that captures, just before the fault: the budget runs
+    // from its end at the earliest.
+    void CaptureJustBefore() {
+        m_captured = Clock::now();
+        EXPECT_TRUE(AllSamplesAre(RunPass(m_input), 0x1111)) << "no capture before the fault";
+    }
     // Checks the one error against the row, and that it waited out the
-    // limit: 3 s from the last pass that captured, which ended at most a
-    // polling interval before the fault.
+    // limit: 3 s from the last pass that captured.
     void ExpectTheError(const std::string& message) {
         ProcessProbe::Report("ms_to_error", MsSince(m_faulted));
-        EXPECT_GE(MsSince(m_faulted), 3000 - 200) << message;
+        EXPECT_GE(MsSince(m_captured), 3000) << message;
         EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
         EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
     }
@@ -863,6 +868,7 @@ protected:
     bool m_silenced = false;
     std::optional<StreamEnder> m_ender;
     Clock::time_point m_faulted;
+    Clock::time_point m_captured;
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -902,6 +908,8 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
                               });
         control.Start();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The worker's last pass that captured ended at most a pass before.
+        m_captured = Clock::now() - std::chrono::milliseconds(200 + 50);
         Fault();
         ASSERT_TRUE(m_killed);
         if (Return(0x2727)) {
@@ -927,6 +935,7 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
     switch (row.moment) {
     case Moment::DuringARead:
     case Moment::HungDuringARead: {
+        CaptureJustBefore();
         // Passes run back to back, nearly all of their time in a read.
         auto fault = std::async(std::launch::async, [this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -937,11 +946,13 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         break;
     }
     case Moment::BetweenPasses:
+        CaptureJustBefore();
         m_input.EndReading();
         Fault();
         break;
     case Moment::EndsEveryStream:
     case Moment::Silenced:
+        CaptureJustBefore();
         Fault();
         break;
     case Moment::WhileStopped:
