@@ -4,7 +4,8 @@
 Usage: atspi_check.py [--bar-name FORMAT] EXPECTED [COMMAND]
   FORMAT:   the bars' names, {} standing for 1 to 9 (default "Level {}", as
             in English; "Pegel {}" in German)
-  EXPECTED: nine comma-separated bar values
+  EXPECTED: nine comma-separated bar values; "52|0" accepts either (a bar
+            whose byte may fall in PipeWire's leading silence)
   COMMAND:  a shell command to run while capturing, before "stop"; it must
             succeed
 
@@ -12,8 +13,8 @@ Finds the application "tapbars" on the accessibility bus, expects the buttons
 "start" and "stop" (their captions in every language) and nine progress bars
 named by FORMAT, each described by the byte it shows (its tap offset), from 0
 to 260 at 0, presses "start",
-waits until every bar shows its expected value and has announced a change of
-value, runs COMMAND, then presses "stop". Exits non-zero, with the reason, on
+waits until every bar shows an expected value and has announced a change of
+value (a bar that may stay at 0 need not), runs COMMAND, then presses "stop". Exits non-zero, with the reason, on
 any mismatch. tests/desktop.sh and the package's as-installed tests run it
 under Xvfb with a session bus of their own.
 """
@@ -26,7 +27,7 @@ args = sys.argv[1:]
 bar_name = "Level {}"
 if args[:1] == ["--bar-name"]:
     bar_name, args = args[1], args[2:]
-expected = [float(v) for v in args[0].split(",")]
+expected = [{float(v) for v in bar.split("|")} for bar in args[0].split(",")]
 offsets = [10, 200, 400, 600, 800, 1000, 1200, 1400, 1500]
 
 def tree(node):
@@ -61,6 +62,8 @@ for b in bars:
     if (b.get_minimum_value(), b.get_maximum_value(), b.get_current_value()) != (0, 260, 0):
         sys.exit(f"{b.get_name()}: range or start value wrong")
 
+# A bar that may stay at its start value, 0, cannot be asked to announce a change.
+must_change = {b.get_name() for b, want in zip(bars, expected) if 0 not in want}
 changed = set()
 def on_change(event):
     changed.add(event.source.get_name())
@@ -69,8 +72,10 @@ listener.register("object:property-change:accessible-value")
 
 buttons["start"].do_action(0)
 loop, deadline = GLib.MainLoop(), time.monotonic() + 15
+def shows_expected():
+    return all(b.get_current_value() in want for b, want in zip(bars, expected))
 def poll():
-    done = [b.get_current_value() for b in bars] == expected and len(changed) == 9
+    done = shows_expected() and must_change <= changed
     if done or time.monotonic() > deadline:
         loop.quit()
         return False
@@ -83,11 +88,11 @@ if len(args) > 1:
 buttons["stop"].do_action(0)
 
 values = [b.get_current_value() for b in bars]
-print("values:", values, "expected:", expected)
+print("values:", values, "expected:", ["|".join(f"{v:g}" for v in sorted(w)) for w in expected])
 print("value-change events from:", sorted(changed))
-if values != expected:
+if not shows_expected():
     sys.exit("the bars' values are not the captured bytes")
-if len(changed) != 9:
+if not must_change <= changed:
     sys.exit("not every bar announced its change of value")
 if while_running not in (None, 0):
     sys.exit(f"while capturing, {args[1]!r} failed ({while_running})")
