@@ -727,7 +727,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // No server at the start: ALSA, at once and without an error.
                       Restart{Moment::WhileStopped, false, ""},
                       Restart{Moment::HungDuringARead, true, ""},
-                      Restart{Moment::HungDuringARead, false, "does not answer"},
+                      Restart{Moment::HungDuringARead, false, "NoAnswer"},
                       Restart{Moment::UnderTheWorker, true, ""},
                       Restart{Moment::UnderTheWorker, false, "ServerGone"}),
     RestartName);

@@ -142,7 +142,7 @@ TEST(WindowPulse, HungServerEndsTheWorkerWithOneBoxAndNeverHoldsTheWindowUp) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 10000))
         << "no box: the worker " << (WorkerThread->Finished() ? "ended" : "runs");
     EXPECT_LT(msSince(hungAt), 6000);
-    EXPECT_NE(boxes.text.indexOf("does not answer"), -1) << boxes.text.toStdString();
+    EXPECT_NE(boxes.text.indexOf("NoAnswer"), -1) << boxes.text.toStdString();
     EXPECT_TRUE(Form1->isVisible());
 
     // Still hung: "stop" at several points of a pass.
