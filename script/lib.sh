@@ -13,6 +13,10 @@ TAPBARS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RUN_PACKAGES=(fonts-dejavu-core)
 # The rig's process helpers use ps (procps).
 TEST_PACKAGES=(procps)
+# The widget tests in other languages: Qt's own translations, and the
+# locale sources (with the C library's translations) that tests/locale.sh
+# compiles de_DE.UTF-8 from.
+L10N_TEST_PACKAGES=(qt6-translations-l10n locales)
 # The route through ALSA's pulse plugin that the capture tests and
 # script/bench take beside libpulse's.
 ALSA_PLUGIN_PACKAGES=(libasound2-plugins)

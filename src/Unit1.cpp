@@ -5,6 +5,7 @@
 #include "TApplication.h"
 #include "TiLedBarAccessible.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -125,6 +126,19 @@ TForm1::TForm1() {
     }
     Bars = {iLedBar1, iLedBar2, iLedBar3, iLedBar4, iLedBar5,
             iLedBar6, iLedBar7, iLedBar8, iLedBar9};
+    // What a screen reader says: the bars carry no caption, and their object
+    // names are code. The buttons' names are their captions.
+    for (const TMyThread::Tap& tap : TMyThread::Taps) {
+        TiLedBar* bar = Bars[tap.bar];
+        bar->setAccessibleName(QCoreApplication::translate("TForm1", "Level %1").arg(tap.bar + 1));
+        bar->setAccessibleDescription(
+            QCoreApplication::translate("TForm1", "Byte %1 of each captured block")
+                .arg(tap.offset));
+    }
+    Button1->setAccessibleDescription(
+        QCoreApplication::translate("TForm1", "Starts recording and shows the sound on the bars"));
+    Button2->setAccessibleDescription(
+        QCoreApplication::translate("TForm1", "Stops recording; the bars keep their last values"));
     std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const TButton* a, const TButton* b) {
         return a->TabOrder() < b->TabOrder();
     });

@@ -4,11 +4,11 @@
 # user's session touched. Its logs stay in BUILD_DIR/desktop/CHECK.
 #   files    the tree that `cmake --install` lays out: the launcher entry
 #            and the AppStream metainfo validate, and each names the other
-#   x11      the build's tapbars under Xvfb maps its window where the window
-#            says, with the X11 class its launcher entry names, and shows
-#            assistive technology (AT-SPI) its buttons and bars: "start"
-#            pressed over AT-SPI, the bars' values and change events follow
-#            the capture
+#   x11      the build's tapbars under Xvfb, in German (LANG=de_DE.UTF-8),
+#            maps its window where the window says, with the X11 class its
+#            launcher entry names, and shows assistive technology (AT-SPI)
+#            its buttons and its bars named in German: "start" pressed over
+#            AT-SPI, the bars' values and change events follow the capture
 #   wayland  under a headless Weston, the accessibility tests pass as a
 #            Wayland client, and tapbars maps its window with the desktop id
 #            as its app id
@@ -65,8 +65,10 @@ check_files() {
 
 check_x11() {
     display_start x11 "$work"
-    # Qt talks AT-SPI only when asked; a screen reader's session asks.
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 proc_start "$work/tapbars.log" \
+    # Qt talks AT-SPI only when asked; a screen reader's session asks. The
+    # translations need no generated locale: Qt reads the language from LANG.
+    LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= \
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 proc_start "$work/tapbars.log" \
         "$dir/tapbars"
     app=$started
     local window info
@@ -82,7 +84,7 @@ check_x11() {
     grep -q 'Map State: *IsViewable' <<<"$info"
     # The class that the launcher entry's StartupWMClass names.
     xprop -id "$window" WM_CLASS | tee /dev/stderr | grep -q '= "tapbars", "tapbars"$'
-    /usr/bin/python3 "$TAPBARS_ROOT/tools/atspi_check.py" "$expected"
+    /usr/bin/python3 "$TAPBARS_ROOT/tools/atspi_check.py" --bar-name "Pegel {}" "$expected"
     sleep 0.5
     proc_running "$app" # still there after start and stop
 }
@@ -97,7 +99,9 @@ check_wayland() {
         awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
     [ -n "$cases" ]
     for case in $cases; do
-        QT_QPA_PLATFORM=wayland "$dir/tests/test_accessibility" --gtest_filter="$case"
+        # In English, as ctest runs the widget tests.
+        LANG=C.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= QT_QPA_PLATFORM=wayland \
+            "$dir/tests/test_accessibility" --gtest_filter="$case"
     done
 
     local log=$work/tapbars-wayland.log

@@ -56,15 +56,23 @@ protected:
 TEST_F(Accessibility, ButtonsAndBarsAreExposed) {
     const auto buttons = Children(QAccessible::PushButton);
     ASSERT_EQ(buttons.size(), 2u);
+    // Named by their captions, which stay as the program's description gives them.
     EXPECT_EQ(buttons[0]->text(QAccessible::Name), "start");
     EXPECT_EQ(buttons[1]->text(QAccessible::Name), "stop");
+    EXPECT_EQ(buttons[0]->text(QAccessible::Description),
+              "Starts recording and shows the sound on the bars");
+    EXPECT_EQ(buttons[1]->text(QAccessible::Description),
+              "Stops recording; the bars keep their last values");
 
     const auto bars = Children(QAccessible::ProgressBar);
     ASSERT_EQ(bars.size(), 9u);
     for (std::size_t i = 0; i < bars.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(bars[i]->object(), Form1->Bars[i]);
-        EXPECT_EQ(bars[i]->text(QAccessible::Name), Form1->Bars[i]->objectName());
+        // In words, with the byte each shows, rather than its code name.
+        EXPECT_EQ(bars[i]->text(QAccessible::Name), QStringLiteral("Level %1").arg(i + 1));
+        EXPECT_EQ(bars[i]->text(QAccessible::Description),
+                  QStringLiteral("Byte %1 of each captured block").arg(TMyThread::Taps[i].offset));
         EXPECT_TRUE(bars[i]->state().readOnly);
         EXPECT_FALSE(bars[i]->state().invisible);
         QAccessibleValueInterface* value = bars[i]->valueInterface();

@@ -231,8 +231,10 @@ TEST_F(Window, CaptureFailureIsShownOnceAndTheWindowCarriesOn) {
         const char* message;
     };
     const Case cases[] = {
-        {&AlsaTestConfig::UseNoDevice, "NoDevices"},
-        {&AlsaTestConfig::UseMissingCard, "DeviceOpen: device \"default\": "},
+        {&AlsaTestConfig::UseNoDevice, "The sound system lists no capture device, "},
+        {&AlsaTestConfig::UseMissingCard,
+         "No sound server was found, so tapbars tried to record through ALSA directly. The "
+         "capture device \"default\" could not be opened. The sound system gave this reason: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -376,6 +378,7 @@ TEST_F(Window, ThreadCreationErrorIsShownAndTheWindowStays) {
     // The window carries on: a click that throws is shown and survived too.
     Form1->Button2->SetOnClick([](QObject*) { throw std::runtime_error("handler failed"); });
     Click(Form1->Button2);
-    EXPECT_EQ(boxes.text, "handler failed");
+    EXPECT_TRUE(boxes.text.startsWith("An unexpected error stopped the action: handler failed."))
+        << boxes.text.toStdString();
     EXPECT_TRUE(Form1->isVisible());
 }

@@ -2,6 +2,7 @@
 #include "BoxCatcher.h"
 #include "ServerRig.h"
 #include "TApplication.h"
+#include "TErrorText.h"
 #include "Unit1.h"
 #include "capture/EAuException.h"
 
@@ -83,7 +84,9 @@ TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
     EXPECT_NE(message.find(std::getenv("TAPBARS_RIG_DIR")), std::string::npos) << message;
     EXPECT_NE(message.find("ServerGone"), std::string::npos) << message;
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 1000)) << message;
-    EXPECT_EQ(boxes.text.toStdString(), message);
+    EXPECT_EQ(boxes.text, TErrorText::ForException(WorkerThread->FatalException()));
+    EXPECT_TRUE(boxes.text.contains(QString::fromLocal8Bit(std::getenv("TAPBARS_RIG_DIR"))))
+        << boxes.text.toStdString();
     EXPECT_TRUE(Form1->isVisible());
     const double last = Form1->iLedBar9->Position();
     QTest::qWait(300);

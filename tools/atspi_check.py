@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Checks a running tapbars through AT-SPI, as a screen reader sees it.
 
-Usage: atspi_check.py EXPECTED [COMMAND]
+Usage: atspi_check.py [--bar-name FORMAT] EXPECTED [COMMAND]
+  FORMAT:   the bars' names, {} standing for 1 to 9 (default "Level {}", as
+            in English; "Pegel {}" in German)
   EXPECTED: nine comma-separated bar values
   COMMAND:  a shell command to run while capturing, before "stop"; it must
             succeed
 
 Finds the application "tapbars" on the accessibility bus, expects the buttons
-"start" and "stop" and nine progress bars from 0 to 260 at 0, presses "start",
+"start" and "stop" (their captions in every language) and nine progress bars
+named by FORMAT, each described by the byte it shows (its tap offset), from 0
+to 260 at 0, presses "start",
 waits until every bar shows its expected value and has announced a change of
 value, runs COMMAND, then presses "stop". Exits non-zero, with the reason, on
 any mismatch. tests/desktop.sh and the package's as-installed tests run it
@@ -18,7 +22,12 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib
 
-expected = [float(v) for v in sys.argv[1].split(",")]
+args = sys.argv[1:]
+bar_name = "Level {}"
+if args[:1] == ["--bar-name"]:
+    bar_name, args = args[1], args[2:]
+expected = [float(v) for v in args[0].split(",")]
+offsets = [10, 200, 400, 600, 800, 1000, 1200, 1400, 1500]
 
 def tree(node):
     yield node
@@ -40,8 +49,14 @@ nodes = list(tree(app))
 buttons = {n.get_name(): n for n in nodes if n.get_role() == Atspi.Role.PUSH_BUTTON}
 bars = [n for n in nodes if n.get_role() == Atspi.Role.PROGRESS_BAR]
 print("buttons:", sorted(buttons), "bars:", [b.get_name() for b in bars])
+print("descriptions:", [b.get_description() for b in bars])
 if sorted(buttons) != ["start", "stop"] or len(bars) != 9:
     sys.exit("expected the buttons start and stop and nine level bars")
+if [b.get_name() for b in bars] != [bar_name.format(n) for n in range(1, 10)]:
+    sys.exit(f"expected the bars named {bar_name.format(1)!r} to {bar_name.format(9)!r}")
+for b, offset in zip(bars, offsets):
+    if str(offset) not in b.get_description().split():
+        sys.exit(f"{b.get_name()}: its description does not name byte {offset}")
 for b in bars:
     if (b.get_minimum_value(), b.get_maximum_value(), b.get_current_value()) != (0, 260, 0):
         sys.exit(f"{b.get_name()}: range or start value wrong")
@@ -63,8 +78,8 @@ def poll():
 GLib.timeout_add(100, poll)
 loop.run()
 while_running = None
-if len(sys.argv) > 2:
-    while_running = subprocess.run(sys.argv[2], shell=True).returncode
+if len(args) > 1:
+    while_running = subprocess.run(args[1], shell=True).returncode
 buttons["stop"].do_action(0)
 
 values = [b.get_current_value() for b in bars]
@@ -75,4 +90,4 @@ if values != expected:
 if len(changed) != 9:
     sys.exit("not every bar announced its change of value")
 if while_running not in (None, 0):
-    sys.exit(f"while capturing, {sys.argv[2]!r} failed ({while_running})")
+    sys.exit(f"while capturing, {args[1]!r} failed ({while_running})")

@@ -3,8 +3,10 @@
 #include "TApplication.h"
 
 #include "AppIdentity.h"
+#include "TErrorText.h"
 #include "TForm.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
 
 TApplication::TApplication(int& argc, char** argv)
@@ -23,6 +25,21 @@ void TApplication::Initialize() {
     // Wayland's app id: the desktop finds the launcher entry and icon by it.
     setDesktopFileName(QString::fromLatin1(AppIdentity::DesktopId));
     setQuitOnLastWindowClosed(true);
+    LoadTranslations(QLocale::system());
+}
+
+bool TApplication::LoadTranslations(const QLocale& locale) {
+    removeTranslator(&m_ownTranslator);
+    removeTranslator(&m_qtTranslator);
+    // qt_add_translations embeds tapbars_LANG.qm under :/i18n.
+    const bool own = m_ownTranslator.load(locale, QString::fromLatin1(AppIdentity::Name),
+                                          QStringLiteral("_"), QStringLiteral(":/i18n"));
+    if (own)
+        installTranslator(&m_ownTranslator);
+    if (m_qtTranslator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTranslator);
+    return own;
 }
 
 void TApplication::SetMainForm(std::unique_ptr<TForm> form, std::function<void()> forget) {
@@ -47,15 +64,7 @@ int TApplication::Run() {
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
-    QString message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        message = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        message = QStringLiteral("Unknown error");
-    }
-    QMessageBox::critical(m_mainForm.get(), applicationName(), message);
+    QMessageBox::critical(m_mainForm.get(), applicationName(), TErrorText::ForException(error));
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 #include <exception>
 #include <functional>
@@ -21,7 +23,15 @@ public:
     // The running application object, or null.
     static TApplication* Instance() noexcept;
 
+    // Names the program to the desktop and loads the translations for the
+    // system's locale.
     void Initialize();
+
+    // Replaces the loaded translations with those for locale: tapbars' own,
+    // embedded in the program, and Qt's, from the system (the box's buttons).
+    // A language without them stays English. Returns whether tapbars' own
+    // were found.
+    bool LoadTranslations(const QLocale& locale);
 
     // Creates the main window and keeps reference pointing at it for as long
     // as it exists. A main window already there goes first.
@@ -37,7 +47,7 @@ public:
     // Shows the main window and runs the message loop until it closes.
     int Run();
 
-    // Shows the exception's message in the standard error box.
+    // Shows the exception in the standard error box, worded by TErrorText.
     void HandleException(std::exception_ptr error);
 
     // Runs handler; an exception leaving it goes to HandleException, so the
@@ -50,4 +60,6 @@ private:
 
     std::unique_ptr<TForm> m_mainForm;
     std::function<void()> m_forgetMainForm;
+    QTranslator m_ownTranslator;
+    QTranslator m_qtTranslator;
 };

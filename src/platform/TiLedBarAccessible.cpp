@@ -28,12 +28,6 @@ TiLedBar* TiLedBarAccessible::Bar() const {
 
 QString TiLedBarAccessible::text(QAccessible::Text t) const {
     switch (t) {
-    case QAccessible::Name: {
-        // The bars carry no caption: without an accessible name set, their
-        // object names (iLedBar1 ... iLedBar9) tell them apart.
-        const QString name = QAccessibleWidget::text(t);
-        return name.isEmpty() ? Bar()->objectName() : name;
-    }
     case QAccessible::Value:
         return QString::number(Bar()->Position());
     default:

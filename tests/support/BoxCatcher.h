@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
 
-// Answers every message box while it lives: calls onSeen, keeps the text,
-// counts the box, then closes it.
+// Answers every message box while it lives: calls onSeen, keeps the text and
+// the buttons' captions, counts the box, then closes it.
 class BoxCatcher {
 public:
     explicit BoxCatcher(std::function<void()> onSeen = {})
@@ -18,6 +20,9 @@ public:
                 if (m_onSeen)
                     m_onSeen();
                 text = box->text();
+                buttons.clear();
+                for (const QAbstractButton* button : box->buttons())
+                    buttons << button->text();
                 ++count;
                 box->accept();
             }
@@ -25,6 +30,7 @@ public:
         m_timer.start(10);
     }
     QString text;
+    QStringList buttons;
     int count = 0;
 
 private:
