@@ -36,7 +36,7 @@ inline double Max(const std::vector<double>& samples) {
     return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
 }
 
-// "name=value" with three decimals, for script/bench to pick up.
+// "name=value" with three decimals, for bench/bench to pick up.
 inline std::string Field(const char* name, double value) {
     char text[96];
     std::snprintf(text, sizeof text, " %s=%.3f", name, value);

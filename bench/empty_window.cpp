@@ -1,5 +1,5 @@
 // The idle baseline: an empty Qt window of tapbars' size, doing nothing.
-// script/bench measures its CPU time and wakeups beside a stopped tapbars.
+// bench/bench measures its CPU time and wakeups beside a stopped tapbars.
 #include <QApplication>
 #include <QWidget>
 

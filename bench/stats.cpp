@@ -1,5 +1,5 @@
 // Order statistics of numbers read from stdin (separated by blanks, commas or
-// newlines), by Stats.h's rules, so that script/bench computes none itself.
+// newlines), by Stats.h's rules, so that bench/bench computes none itself.
 //
 // Usage: bench_stats < NUMBERS
 // Prints one line: count, median, p90, max (three decimals).
@@ -25,7 +25,8 @@ int main() {
             token += c;
     }
     flush();
-    std::printf("count=%zu%s%s%s\n", values.size(), bench::Field("median", bench::Median(values)).c_str(),
+    std::printf("count=%zu%s%s%s\n", values.size(),
+                bench::Field("median", bench::Median(values)).c_str(),
                 bench::Field("p90", bench::Percentile(values, 90)).c_str(),
                 bench::Field("max", bench::Max(values)).c_str());
 }

@@ -1,40 +1,91 @@
-# Shared by the scripts: packages, building, starting and stopping services,
-# the real window under Xvfb for the benchmarks, and the sound-server test rig
-# (PipeWire or PulseAudio). Source it; it sets no options of its own.
+# Shared by the scripts: the packages each part needs, installing them, and
+# the builds. Source it; it sets no options of its own. The tests' own shell
+# helpers are tests/lib.sh; the benchmarks' setup is bench/lib.sh.
 
 TAPBARS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Every package a script needs, by what needs it. The build's own list is
-# debian/control's Build-Depends (ensure_build_deps); these are the rest.
-# Each name is the same on Debian 12 and 13; where a library's package was
-# renamed between them (the 64-bit time_t "t64" packages of Debian 13), the
-# scripts ask for a package whose name did not change.
+# Every package a script or a test needs, by what needs it: the one list. The
+# build's own list is debian/control's Build-Depends (ensure_build_deps);
+# these are the rest. Configure takes the tests' lists from here
+# (test_packages), and debian/tests/control, which must state its own copy,
+# is checked against them (the ctest package_lists). Each name is the same on
+# Debian 12 and 13; where a library's package was renamed between them (the
+# 64-bit time_t "t64" packages of Debian 13), the scripts ask for a package
+# whose name did not change.
 # script/run: a font for the buttons.
 RUN_PACKAGES=(fonts-dejavu-core)
-# The rig's process helpers use ps (procps).
+# The tests' process helpers (tests/lib.sh) use ps.
 TEST_PACKAGES=(procps)
 # The widget tests in other languages: Qt's own translations, and the
 # locale sources (with the C library's translations) that tests/locale.sh
 # compiles de_DE.UTF-8 from.
 L10N_TEST_PACKAGES=(qt6-translations-l10n locales)
 # The route through ALSA's pulse plugin that the capture tests and
-# script/bench take beside libpulse's.
+# bench/bench take beside libpulse's.
 ALSA_PLUGIN_PACKAGES=(libasound2-plugins)
 # What each rig runs; pactl and pacat (pulseaudio-utils) talk to either.
 PIPEWIRE_PACKAGES=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
 PULSEAUDIO_PACKAGES=(pulseaudio pulseaudio-utils)
-# An X session with a bus of its own where assistive technology (AT-SPI)
-# sees the window: the desktop tests, and debian/tests with the rig.
-X11_ATSPI_PACKAGES=(xvfb dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi)
-# The desktop tests (label "desktop"): entry and metainfo checks, X11 with
-# AT-SPI, headless Weston.
-DESKTOP_PACKAGES=(desktop-file-utils appstream x11-utils xdotool "${X11_ATSPI_PACKAGES[@]}"
-    weston qt6-wayland)
-# script/bench, beside the build and test packages (pavumeter is optional).
-BENCH_PACKAGES=(xvfb x11-utils xdotool dbus-daemon alsa-utils libx11-dev libxdamage-dev)
-SCREENSHOT_PACKAGES=(xvfb x11-utils xdotool dbus-daemon imagemagick)
+# A screen of our own with a session bus: Xvfb, or a headless Weston with
+# Qt's Wayland plugin.
+X11_PACKAGES=(xvfb dbus-daemon)
+WAYLAND_PACKAGES=(weston qt6-wayland dbus-daemon)
+# The window found, measured and clicked on X11 (xdotool, xwininfo, xprop).
+WINDOW_PACKAGES=(x11-utils xdotool)
+# What assistive technology (AT-SPI) sees: tests/atspi_check.py.
+ATSPI_PACKAGES=(at-spi2-core gir1.2-atspi-2.0 python3-gi)
+# The launcher entry's and the metainfo's validators.
+DESKTOP_FILES_PACKAGES=(desktop-file-utils appstream)
+# The desktop tests (label "desktop"): all of the above but the servers.
+DESKTOP_PACKAGES=("${DESKTOP_FILES_PACKAGES[@]}" "${X11_PACKAGES[@]}" "${WINDOW_PACKAGES[@]}"
+    "${ATSPI_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}")
+# The benchmarks, beside the build and test packages (pavumeter is optional).
+BENCH_PACKAGES=("${X11_PACKAGES[@]}" "${WINDOW_PACKAGES[@]}" alsa-utils libx11-dev libxdamage-dev)
+SCREENSHOT_PACKAGES=("${X11_PACKAGES[@]}" "${WINDOW_PACKAGES[@]}" imagemagick)
 # script/test-fresh, on the machine that runs it.
 FRESH_HOST_PACKAGES=(debootstrap)
+
+# test_packages TEST: what a test needs beyond the build, by the name that
+# configure (the server tests of SERVER, desktop_CHECK) or
+# debian/tests/control (the as-installed tests, which need tapbars) gives it.
+test_packages() {
+    case $1 in
+    pipewire | pulseaudio)
+        echo "${TEST_PACKAGES[*]} ${ALSA_PLUGIN_PACKAGES[*]} $(server_packages "$1")"
+        ;;
+    desktop_files) echo "${DESKTOP_FILES_PACKAGES[*]}" ;;
+    desktop_x11)
+        echo "${TEST_PACKAGES[*]} ${X11_PACKAGES[*]} ${WINDOW_PACKAGES[*]} ${ATSPI_PACKAGES[*]}"
+        ;;
+    desktop_wayland) echo "${TEST_PACKAGES[*]} ${WAYLAND_PACKAGES[*]}" ;;
+    capture-pipewire | capture-pulseaudio)
+        echo "tapbars ${TEST_PACKAGES[*]} $(server_packages "${1#capture-}")" \
+            "${X11_PACKAGES[*]} ${ATSPI_PACKAGES[*]}"
+        ;;
+    windows)
+        echo "tapbars ${TEST_PACKAGES[*]} ${X11_PACKAGES[*]} ${WINDOW_PACKAGES[*]}" \
+            "${WAYLAND_PACKAGES[*]}"
+        ;;
+    *) return 1 ;;
+    esac
+}
+
+# refuse_on_ci NAME...: on CI (CI=true) every build, server and stage runs; a
+# setting NAME that would leave one out stops the script, with why.
+refuse_on_ci() {
+    [ "${CI:-}" = true ] || return 0
+    local name status=0
+    for name in "$@"; do
+        case ${!name:-0} in
+        0 | "") ;;
+        *)
+            echo "$(basename "$0"): $name=${!name} would leave part of the run out; CI (CI=true) runs all of it: unset $name" >&2
+            status=1
+            ;;
+        esac
+    done
+    return $status
+}
 
 # ---- Packages ---------------------------------------------------------------
 
@@ -140,7 +191,7 @@ server_conflict() {
     # Debian: pipewire-alsa conflicts with pulseaudio.
     if [ "$server" = pulseaudio ] && installed pipewire-alsa; then
         echo "pulseaudio conflicts with the installed pipewire-alsa: installing it would remove" \
-            "pipewire-alsa. Run TAPBARS_SOUND_SERVER=$other script/$(basename "$0") instead."
+            "pipewire-alsa. Run TAPBARS_SOUND_SERVER=$other $0 instead."
         return 1
     fi
     local plan
@@ -149,7 +200,7 @@ server_conflict() {
         grep -q '^Remv ' <<<"$plan"; then
         echo "installing ${missing[*]} for $server would remove or replace installed packages:"
         grep -E '^(Remv|E:)' <<<"$plan" | sed 's/^/    /'
-        echo "Run TAPBARS_SOUND_SERVER=$other script/$(basename "$0") instead."
+        echo "Run TAPBARS_SOUND_SERVER=$other $0 instead."
         return 1
     fi
 }
@@ -175,204 +226,4 @@ build_preset() {
 # preset_dir PRESET: its build folder.
 preset_dir() {
     echo "$TAPBARS_ROOT/build/$1"
-}
-
-# ---- Services: process groups -------------------------------------------------
-
-# proc_start LOG COMMAND...: runs the command in the background as the leader
-# of a new process group (stdin from /dev/null, output appended to LOG), so
-# that it and whatever it starts can be stopped together. Sets $started to
-# its pid, which is also the group's id.
-proc_start() {
-    local log=$1
-    shift
-    local pidfile
-    pidfile=$(mktemp "${TMPDIR:-/tmp}/tapbars-pid.XXXXXX")
-    # The command writes its own pid: setsid forks when it must, so $! can miss.
-    setsid sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$@"' "$pidfile" "$@" \
-        </dev/null >>"$log" 2>&1 &
-    disown $! # ended on purpose, maybe by SIGKILL: no job notices
-    started=
-    wait_for 10 test -s "$pidfile" && started=$(cat "$pidfile")
-    rm -f "$pidfile"
-    [ -n "$started" ]
-}
-
-# proc_running PID: it exists and has not ended (an ended process whose
-# parent has not reaped it stays a zombie).
-proc_running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
-}
-
-# proc_stop PID [GRACE]: ends a group that proc_start began. The leader gets
-# SIGTERM first, so it can end its own children; whatever is left of the
-# group after GRACE seconds (default 5) is killed.
-proc_stop() {
-    local pid=$1 grace=${2:-5}
-    [ -n "$pid" ] || return 0
-    kill -TERM "$pid" 2>/dev/null || true
-    wait_for "$grace" eval '! proc_running "$pid"' || true
-    proc_kill "$pid"
-}
-
-# proc_kill PID: kills the group at once, as a crash would, and waits (up to
-# 5 s) until its leader is gone.
-proc_kill() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill -KILL -- "-$pid" 2>/dev/null || true
-    kill -KILL "$pid" 2>/dev/null || true
-    wait_for 5 eval '! proc_running "$pid"' || true
-    return 0
-}
-
-# calc EXPRESSION [DECIMALS]: the expression's value (awk), with DECIMALS
-# (default 2) decimals.
-calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
-
-# wait_for SECONDS COMMAND...: retries the command every 0.1 s until it
-# succeeds; fails when it still has not after SECONDS.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -le "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
-display_groups=()
-# display_start x11|wayland DIR: a screen of its own, Xvfb or a headless
-# Weston, and a session bus of its own (AT-SPI's bus starts from it), their
-# logs and sockets in DIR; exports DISPLAY or WAYLAND_DISPLAY (and, for
-# Weston, XDG_RUNTIME_DIR), and DBUS_SESSION_BUS_ADDRESS. display_stop ends
-# them.
-display_start() {
-    local kind=$1 dir=$2
-    display_groups=()
-    case $kind in
-    x11)
-        exec 3>"$dir/display"
-        proc_start "$dir/xvfb.log" Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp ||
-            return 1
-        display_groups+=("$started")
-        exec 3>&-
-        wait_for 10 test -s "$dir/display" || return 1
-        DISPLAY=:$(head -n 1 "$dir/display")
-        export DISPLAY
-        ;;
-    wayland)
-        mkdir -p -m 0700 "$dir/xdg"
-        export XDG_RUNTIME_DIR=$dir/xdg WAYLAND_DISPLAY=tapbars-wayland
-        proc_start "$dir/weston.log" weston --no-config --backend=headless-backend.so \
-            --socket="$WAYLAND_DISPLAY" --idle-time=0 || return 1
-        display_groups+=("$started")
-        wait_for 15 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || return 1
-        ;;
-    *) return 1 ;;
-    esac
-    proc_start "$dir/dbus.log" dbus-daemon --session --nofork --nopidfile \
-        --address="unix:path=$dir/bus" || return 1
-    display_groups+=("$started")
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/bus
-    wait_for 10 test -S "$dir/bus"
-}
-
-display_stop() {
-    local pid
-    for pid in "${display_groups[@]}"; do proc_stop "$pid"; done
-    display_groups=()
-    unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-}
-
-# ---- The real window under Xvfb (the benchmarks) ------------------------------
-
-# server_version SERVER: the installed server's name and version, for a table.
-server_version() {
-    if [ "$1" = pipewire ]; then
-        echo "PipeWire $(pipewire --version | sed -n 's/^Linked with libpipewire //p')"
-    else
-        echo "PulseAudio $(pulseaudio --version | sed 's/^pulseaudio //')"
-    fi
-}
-
-# note / field NAME LINE: a message on stderr named after the script; the
-# value of NAME=... in LINE.
-note() { echo "$(basename "$0"): $*" >&2; }
-field() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p" | head -n 1; }
-
-# The buttons, as Unit1.cpp lays them out.
-START_BUTTON=(30 10)
-STOP_BUTTON=(30 36)
-
-# window_launch PROGRAM LOG: a tapbars on the X screen; sets app (its pid)
-# and win (its main window).
-window_launch() {
-    proc_start "$2" "$1" || return 1
-    app=$started
-    win=$(timeout 30 xdotool search --sync --all --pid "$app" --name '^Form1$' | head -n 1)
-    sleep 0.5
-    [ -n "$win" ]
-}
-# click_command X Y: sets $clicker to a click there on the window.
-click_command() { clicker=(xdotool mousemove --window "$win" "$1" "$2" click 1); }
-click() {
-    click_command "$@"
-    "${clicker[@]}"
-}
-# capturing: the rig's server records for someone (in the rig, only tapbars
-# records; the player plays).
-capturing() { [ -n "$(pactl list short source-outputs 2>/dev/null)" ]; }
-# boxes: the app's windows shown beside the main one (a message box).
-boxes() { xdotool search --all --onlyvisible --pid "$app" 2>/dev/null | grep -vcx "$win" || true; }
-# start_capture: "start", and wait until the server records for it.
-start_capture() {
-    click "${START_BUTTON[@]}"
-    wait_for 10 capturing || { note "no capture after start"; return 1; }
-}
-
-# write_file_pcm_config CONF RAW: an ALSA configuration whose "default"
-# captures the bytes of RAW (read again at every open) over a null slave: no
-# sound server, no card.
-write_file_pcm_config() {
-    cat >"$1" <<EOF
-pcm.!default {
-  type file
-  slave.pcm { type null }
-  file "/dev/null"
-  infile "$2"
-  format "raw"
-}
-EOF
-}
-
-# ---- The sound-server rig -----------------------------------------------------
-#
-# For the scripts that run one rig for their own run (script/rig does the
-# work; ctest runs its own, one per server, in build/PRESET/rig/SERVER).
-
-# rig_start [--no-alsa-plugin]: script/rig start of the server that
-# sound_server names, in a new folder $TAPBARS_RIG_DIR; exports the rig's
-# environment (script/rig env). rig_stop ends it.
-rig_start() {
-    local server
-    server=$(sound_server) || return 1
-    TAPBARS_RIG_DIR=$(mktemp -d /tmp/tapbars-rig.XXXXXX)
-    export TAPBARS_RIG_DIR
-    "$TAPBARS_ROOT/script/rig" start "$TAPBARS_RIG_DIR" "$server" "$@" || return 1
-    eval "$("$TAPBARS_ROOT/script/rig" env "$TAPBARS_RIG_DIR")"
-}
-
-# rig COMMAND [ARG...]: script/rig COMMAND on this run's rig.
-rig() {
-    "$TAPBARS_ROOT/script/rig" "$1" "$TAPBARS_RIG_DIR" "${@:2}"
-}
-
-# rig_stop: ends the rig and removes its folder. Safe to call twice.
-rig_stop() {
-    [ -n "${TAPBARS_RIG_DIR:-}" ] && [ -d "$TAPBARS_RIG_DIR" ] || return 0
-    rig stop
-    rm -rf "$TAPBARS_RIG_DIR"
-    unset TAPBARS_RIG_DIR
 }

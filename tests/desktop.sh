@@ -12,8 +12,11 @@
 #   wayland  under a headless Weston, the accessibility tests pass as a
 #            Wayland client, and tapbars maps its window with the desktop id
 #            as its app id
+# The window checks themselves are tests/windows.sh, which the package's
+# debian/tests/windows runs on the installed binary.
 set -Eeuo pipefail
-source "$(dirname "$0")/../script/lib.sh"
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/windows.sh"
 
 check=$1
 dir=$(cd "$2" && pwd)
@@ -67,24 +70,9 @@ check_x11() {
     display_start x11 "$work"
     # Qt talks AT-SPI only when asked; a screen reader's session asks. The
     # translations need no generated locale: Qt reads the language from LANG.
-    LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= \
-        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 proc_start "$work/tapbars.log" \
-        "$dir/tapbars"
-    app=$started
-    local window info
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-    [ -n "$window" ]
-    info=$(xwininfo -id "$window")
-    echo "$info"
-    # No window manager here, so no frame: the window stands where it says.
-    grep -q 'Absolute upper-left X: *192$' <<<"$info"
-    grep -q 'Absolute upper-left Y: *107$' <<<"$info"
-    grep -q 'Width: *298$' <<<"$info"
-    grep -q 'Height: *621$' <<<"$info"
-    grep -q 'Map State: *IsViewable' <<<"$info"
-    # The class that the launcher entry's StartupWMClass names.
-    xprop -id "$window" WM_CLASS | tee /dev/stderr | grep -q '= "tapbars", "tapbars"$'
-    /usr/bin/python3 "$TAPBARS_ROOT/tools/atspi_check.py" --bar-name "Pegel {}" "$expected"
+    LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+        window_x11 "$dir/tapbars" "$work/tapbars.log"
+    /usr/bin/python3 "$TAPBARS_ROOT/tests/atspi_check.py" --bar-name "Pegel {}" "$expected"
     sleep 0.5
     proc_running "$app" # still there after start and stop
 }
@@ -104,27 +92,7 @@ check_wayland() {
             "$dir/tests/test_accessibility" --gtest_filter="$case"
     done
 
-    local log=$work/tapbars-wayland.log
-    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client proc_start "$log" "$dir/tapbars"
-    app=$started
-    # From the protocol trace: the window's surface, then the compositor
-    # putting that surface on its output, which is what mapping it means.
-    # Debian 12's libwayland writes objects as name@id; Debian 13's writes
-    # name#id, and may put the event queue's name before them; sid's stamps
-    # the time as hh:mm:ss.us.
-    local surface=
-    wait_for 20 grep -q 'get_xdg_surface(new id xdg_surface[@#][0-9]*, wl_surface[@#]' "$log"
-    surface=$(grep -o -m 1 'get_xdg_surface(new id xdg_surface[@#][0-9]*, wl_surface[@#][0-9]*' \
-        "$log" | sed 's/.*wl_surface[@#]//')
-    [ -n "$surface" ]
-    wait_for 20 grep -Eq "^\[[0-9.: ]*\] (\{[^}]*\} *)?wl_surface[@#]$surface\.enter\(" "$log"
-    grep -E 'get_xdg_surface|set_title|set_app_id|set_window_geometry|\.enter\(' "$log"
-    # Titled as on X11, tied to org.tapbars.tapbars.desktop by its app id,
-    # and the same outer size (client-side frame included); only the position
-    # is left to the compositor.
-    grep -q 'xdg_toplevel[@#][0-9]*\.set_title("Form1")' "$log"
-    grep -q 'xdg_toplevel[@#][0-9]*\.set_app_id("org.tapbars.tapbars")' "$log"
-    grep 'set_window_geometry' "$log" | tail -n 1 | grep -q '(0, 0, 298, 621)'
+    window_wayland "$dir/tapbars" "$work/tapbars-wayland.log"
 }
 
 case $check in

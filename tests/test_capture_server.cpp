@@ -201,7 +201,7 @@ TEST_P(CaptureServer, EveryPassBringsAboutOnePollingInterval) {
     }
     // 200 ms at 8000 frames per second: about 1600 frames. How near a
     // loaded machine's passes come is a figure for the benchmarks
-    // (script/bench), not a bound: ctest -V shows it.
+    // (bench/bench), not a bound: ctest -V shows it.
     std::nth_element(sizes.begin(), sizes.begin() + 5, sizes.end());
     ProcessProbe::Report("median_pass_frames", static_cast<long>(sizes[5] / 2));
     m_input->EndReading();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-// The sound server that a ctest fixture runs for the server tests (script/rig
+// The sound server that a ctest fixture runs for the server tests (tests/rig
 // start DIR SERVER): PipeWire or PulseAudio, private to the build, with a
 // null sink whose monitor is the default source, fed by one playback stream
 // that plays DIR/pattern.raw. The test finds it through $TAPBARS_RIG_DIR
@@ -27,7 +27,7 @@ inline const std::string& Missing() {
     static const std::string missing = [] {
         if (Dir().empty())
             return std::string("TAPBARS_RIG_DIR is unset: run the test through ctest, which "
-                               "starts the rig, or name a folder where script/rig runs one");
+                               "starts the rig, or name a folder where tests/rig runs one");
         std::ifstream env(std::filesystem::path(Dir()) / "env");
         if (!env)
             return "no rig runs in " + Dir() + " (no env file; see its *.log)";
@@ -92,9 +92,9 @@ inline int Run(const std::string& command) {
     return std::system(("PULSE_SERVER='" + Address + "' " + command).c_str());
 }
 
-// Runs script/rig COMMAND on this test's rig.
+// Runs tests/rig COMMAND on this test's rig.
 inline bool Call(const std::string& command) {
-    return Run("'" TAPBARS_SOURCE_DIR "/script/rig' " + command + " '" + Dir() + "'") == 0;
+    return Run("'" TAPBARS_SOURCE_DIR "/tests/rig' " + command + " '" + Dir() + "'") == 0;
 }
 
 // As a crash would: the server process itself (pipewire or pulseaudio).
