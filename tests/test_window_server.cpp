@@ -145,7 +145,8 @@ TEST(WindowPulse, HungServerEndsTheWorkerWithOneBoxAndNeverHoldsTheWindowUp) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 10000))
         << "no box: the worker " << (WorkerThread->Finished() ? "ended" : "runs");
     EXPECT_LT(msSince(hungAt), 6000);
-    EXPECT_NE(boxes.text.indexOf("NoAnswer"), -1) << boxes.text.toStdString();
+    EXPECT_NE(Message(WorkerThread->FatalException()).find("NoAnswer"), std::string::npos);
+    EXPECT_EQ(boxes.text, TErrorText::ForException(WorkerThread->FatalException()));
     EXPECT_TRUE(Form1->isVisible());
 
     // Still hung: "stop" at several points of a pass.
