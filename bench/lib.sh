@@ -63,6 +63,9 @@ bench_setup() {
     ensure_build_deps
     ensure_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${packages[@]}"
     ensure_server_packages "$server"
+    # The bench preset builds the tests too, and its configure asks for the
+    # server tests' packages of the server it names (TAPBARS_SOUND_SERVER).
+    ensure_packages $(test_packages "$server")
 
     # Only what the benchmarks run; the test suites are script/test's.
     dir=$(preset_dir bench)
