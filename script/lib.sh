@@ -63,8 +63,8 @@ test_packages() {
             "${X11_PACKAGES[*]} ${ATSPI_PACKAGES[*]}"
         ;;
     windows)
-        echo "tapbars ${TEST_PACKAGES[*]} ${X11_PACKAGES[*]} ${WINDOW_PACKAGES[*]}" \
-            "${WAYLAND_PACKAGES[*]}"
+        echo "tapbars ${TEST_PACKAGES[*]} ${DESKTOP_FILES_PACKAGES[*]} ${X11_PACKAGES[*]}" \
+            "${WINDOW_PACKAGES[*]} ${WAYLAND_PACKAGES[*]}"
         ;;
     *) return 1 ;;
     esac

@@ -3,7 +3,8 @@
 # (ctest label "desktop"); no installed package needed, and nothing of the
 # user's session touched. Its logs stay in BUILD_DIR/desktop/CHECK.
 #   files    the tree that `cmake --install` lays out: the launcher entry
-#            and the AppStream metainfo validate, and each names the other
+#            and the AppStream metainfo validate, translations and all, and
+#            each names the other; each language has its manual page
 #   x11      the build's tapbars under Xvfb, in German (LANG=de_DE.UTF-8),
 #            maps its window where the window says, with the X11 class its
 #            launcher entry names, and shows assistive technology (AT-SPI)
@@ -58,12 +59,24 @@ appstream_strict() {
 }
 
 check_files() {
-    local root=$work/root
+    local root=$work/root lang
     DESTDIR=$root cmake --install "$dir" --prefix /usr >/dev/null
-    desktop-file-validate "$root/usr/share/applications/org.tapbars.tapbars.desktop"
+    local entry=$root/usr/share/applications/org.tapbars.tapbars.desktop
+    local metainfo=$root/usr/share/metainfo/org.tapbars.tapbars.metainfo.xml
+    desktop-file-validate "$entry"
     # validate-tree also ties the metainfo to the launcher entry it names.
-    appstream_strict validate --explain "$root/usr/share/metainfo/org.tapbars.tapbars.metainfo.xml"
+    appstream_strict validate --explain "$metainfo"
     appstream_strict validate-tree "$root"
+    # Validated with their translations in: each language of po/LINGUAS is
+    # there, in the entry, the metainfo and as a manual page.
+    for lang in $(grep -v '^#' "$TAPBARS_ROOT/po/LINGUAS"); do
+        grep -q "^GenericName\[$lang\]=" "$entry"
+        grep -q "^Comment\[$lang\]=" "$entry"
+        grep -q "^Keywords\[$lang\]=.*;$" "$entry"
+        grep -q "<summary xml:lang=\"$lang\">" "$metainfo"
+        [ "$(grep -c "<p xml:lang=\"$lang\">" "$metainfo")" -eq "$(grep -c '<p>' "$metainfo")" ]
+        [ -f "$root/usr/share/man/$lang/man1/tapbars.1" ]
+    done
 }
 
 check_x11() {

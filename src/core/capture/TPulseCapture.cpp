@@ -159,7 +159,7 @@ void TPulseCapture::MoveRedial() noexcept {
 }
 
 void TPulseCapture::Start() noexcept {
-    pa_mainloop_get_api(m_loop.get())->time_restart(m_redial, nullptr);
+    SetRedialTimer(nullptr);
     Renew();
     m_dials = 0;
     const int err = Dial();
@@ -221,7 +221,7 @@ void TPulseCapture::Unwant() noexcept {
         m_state = Disconnected;
         return;
     case Redialling:
-        pa_mainloop_get_api(m_loop.get())->time_restart(m_redial, nullptr);
+        SetRedialTimer(nullptr);
         m_state = Disconnected;
         return;
     case Failed:
@@ -319,8 +319,13 @@ void TPulseCapture::Redial() noexcept {
     pa_timeval_add(pa_gettimeofday(&when),
                    static_cast<pa_usec_t>(
                        std::chrono::duration_cast<std::chrono::microseconds>(m_backoff).count()));
-    pa_mainloop_get_api(m_loop.get())->time_restart(m_redial, &when);
+    SetRedialTimer(&when);
     m_backoff = std::min(2 * m_backoff, std::max(m_interval, RedialFirst));
+}
+
+void TPulseCapture::SetRedialTimer(const timeval* when) noexcept {
+    if (m_redial)
+        pa_mainloop_get_api(m_loop.get())->time_restart(m_redial, when);
 }
 
 void TPulseCapture::Renew() noexcept {

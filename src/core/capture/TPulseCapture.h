@@ -102,6 +102,8 @@ private:
     void Fail(TPulseFailure failure, int reason) noexcept;
     // Drops the connection and sets the timer that dials again, backing off.
     void Redial() noexcept;
+    // Arms the redial timer for when, or disarms it (null); none without a loop.
+    void SetRedialTimer(const timeval* when) noexcept;
     // A start, a complete pass, a server back: the budget and the backoff
     // start over.
     void Renew() noexcept;
