@@ -838,8 +838,12 @@ protected:
             return false;
         if (m_hung)
             m_hung = !ServerRig::ResumeServer();
-        if (m_killed)
+        if (m_killed) {
             m_killed = !ServerRig::RelaunchServer();
+            // Killed while stopped, the server has no limit to be back within.
+            if (GetParam().moment != Moment::WhileStopped)
+                m_backTooLate = ServerRig::BackTooLate(m_faulted, BackWithin);
+        }
         if (m_silenced)
             m_silenced = ServerRig::Run("pactl suspend-sink tapnull 0") != 0;
         m_ender.reset();
@@ -861,8 +865,15 @@ protected:
         EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
     }
 
+    // A killed server is back within the limit when the rig relaunched it
+    // within this of the kill: the last pass that captured may have ended
+    // up to a pass (and its margin) before.
+    static constexpr std::chrono::milliseconds BackWithin =
+        TPulseCapture::Budget - std::chrono::milliseconds(200 + 50);
+
     AlsaTestConfig m_config;
     TDXAudioIn m_input;
+    std::string m_backTooLate; // why the row could not be tested, if so
     bool m_hung = false;
     bool m_killed = false;
     bool m_silenced = false;
@@ -913,6 +924,7 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         Fault();
         ASSERT_TRUE(m_killed);
         if (Return(0x2727)) {
+            EXPECT_EQ(m_backTooLate, "");
             // The bars show the new sample's low byte: the same start goes on.
             const Clock::time_point back = Clock::now();
             while (bars.position[8].Value() != 0x27 && MsSince(back) < 8000)
@@ -1011,6 +1023,7 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
             message.clear();
     }
     if (returning.get()) {
+        EXPECT_EQ(m_backTooLate, "");
         EXPECT_EQ(message, "") << "the server's return ended the capture";
         EXPECT_TRUE(resumed) << "capture did not resume";
         ExpectCapturesAgain(m_input, 0x2525);

@@ -65,8 +65,11 @@ TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
     BoxCatcher boxes;
     ASSERT_NO_FATAL_FAILURE(OpenAndStartCapturing());
 
+    const auto restarted = std::chrono::steady_clock::now();
     ASSERT_TRUE(ServerRig::KillServer());
     ASSERT_TRUE(ServerRig::RelaunchServer());
+    // Within the 3 s, less the pass that may have captured last before the kill.
+    EXPECT_EQ(ServerRig::BackTooLate(restarted, std::chrono::milliseconds(3000 - 250)), "");
     ServerRig::Play(0x2121);
     EXPECT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x21); }, 8000))
         << "worker "
