@@ -18,12 +18,13 @@ proc_start() {
     local log=$1 pipe
     shift
     # The command tells its own pid through a pipe: setsid forks when it
-    # must, so $! can miss. The pipe and nap's go no further.
+    # must, so $! can miss. The pipe and nap's go no further; the caller's
+    # own descriptors (Xvfb's -displayfd) do.
     exec {pipe}<> <(:)
     (
-        exec 3>&"$pipe" {pipe}>&-
         [ -z "${nap_fd:-}" ] || exec {nap_fd}>&-
-        exec setsid sh -c 'echo $$ >&3 && exec "$@" 3>&-' sh "$@" </dev/null >>"$log" 2>&1
+        exec setsid bash -c 'fd=$0 && echo $$ >&"$fd" && exec {fd}>&- && exec "$@"' \
+            "$pipe" "$@" </dev/null >>"$log" 2>&1
     ) &
     disown $! # ended on purpose, maybe by SIGKILL: no job notices
     started=
