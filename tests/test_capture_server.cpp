@@ -341,9 +341,9 @@ TEST(CaptureServerErrors, StreamTheServerKeepsRefusingRaisesItsReasonAfterTheLim
     // The backend itself: the input only ever asks for the default source.
     for (const char* source : {"no-such-source", "tapnull" /* the sink, not its monitor */}) {
         TPulseCapture capture;
-        ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
-        // Before Open: the limit counts from the request, which Open sends.
+        // Before Connect: the limit counts from the start, which Connect makes.
         const auto began = std::chrono::steady_clock::now();
+        ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
         capture.Open(source, {8000, 16, 1, 65536});
         std::uint8_t block[4096];
         std::string message;
