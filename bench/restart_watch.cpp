@@ -14,6 +14,8 @@
 // (a tapbars stream on SOURCE) max_poll_ms=... dials=N. Times are the wall
 // clock in ms since the epoch, to set against the caller's own; -1 when not
 // seen within LIMIT_MS. Exits 1 when the server never answered.
+#include "PulseWatch.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -26,20 +28,12 @@
 
 namespace {
 
+using PulseWatch::Iterate;
+using PulseWatch::WallMs;
+
 constexpr auto Period = std::chrono::milliseconds(5);
 
-double WallMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
-}
-
 pa_mainloop* Loop = nullptr;
-
-// One turn of the loop, waiting at most timeoutMs for something to happen.
-bool Iterate(int timeoutMs) {
-    return pa_mainloop_prepare(Loop, timeoutMs * 1000) >= 0 && pa_mainloop_poll(Loop) >= 0 &&
-           pa_mainloop_dispatch(Loop) >= 0;
-}
 
 // A connection the server answered, or null once the deadline passed.
 pa_context* Dial(double deadline, int& dials) {
@@ -50,7 +44,7 @@ pa_context* Dial(double deadline, int& dials) {
             pa_context_state_t state;
             while ((state = pa_context_get_state(context)) != PA_CONTEXT_READY &&
                    PA_CONTEXT_IS_GOOD(state) && WallMs() < deadline)
-                Iterate(5);
+                Iterate(Loop, 5);
             if (state == PA_CONTEXT_READY)
                 return context;
             pa_context_disconnect(context);
@@ -95,7 +89,7 @@ bool Finish(pa_context* context, pa_operation* op) {
         return false;
     while (pa_operation_get_state(op) == PA_OPERATION_RUNNING &&
            pa_context_get_state(context) == PA_CONTEXT_READY)
-        Iterate(5);
+        Iterate(Loop, 5);
     pa_operation_unref(op);
     return pa_context_get_state(context) == PA_CONTEXT_READY;
 }

@@ -17,6 +17,8 @@
 // server moved it) max_poll_ms=... Times are the wall clock in ms since the
 // epoch, to set against the caller's own; -1 when not seen within LIMIT_MS.
 // Exits 1 when the server did not answer.
+#include "PulseWatch.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -30,19 +32,12 @@
 
 namespace {
 
+using PulseWatch::Iterate;
+using PulseWatch::WallMs;
+
 constexpr auto Period = std::chrono::milliseconds(5);
 
-double WallMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
-}
-
 pa_mainloop* Loop = nullptr;
-
-bool Iterate(int timeoutMs) {
-    return pa_mainloop_prepare(Loop, timeoutMs * 1000) >= 0 && pa_mainloop_poll(Loop) >= 0 &&
-           pa_mainloop_dispatch(Loop) >= 0;
-}
 
 // What one round of questions found.
 struct Poll {
@@ -92,7 +87,7 @@ bool Finish(pa_context* context, pa_operation* op) {
         return false;
     while (pa_operation_get_state(op) == PA_OPERATION_RUNNING &&
            pa_context_get_state(context) == PA_CONTEXT_READY)
-        Iterate(5);
+        Iterate(Loop, 5);
     pa_operation_unref(op);
     return pa_context_get_state(context) == PA_CONTEXT_READY;
 }
@@ -133,7 +128,7 @@ int main(int argc, char* argv[]) {
     pa_context_state_t state;
     while ((state = pa_context_get_state(context)) != PA_CONTEXT_READY &&
            PA_CONTEXT_IS_GOOD(state) && WallMs() < deadline)
-        Iterate(5);
+        Iterate(Loop, 5);
     if (state != PA_CONTEXT_READY || !Ask(context, watch))
         return 1;
     std::fprintf(stderr, "bench_source_watch: watching\n");
