@@ -28,6 +28,7 @@
 
 namespace {
 
+using PulseWatch::Finish;
 using PulseWatch::Iterate;
 using PulseWatch::WallMs;
 
@@ -83,17 +84,6 @@ void OnOutput(pa_context*, const pa_source_output_info* info, int eol, void* dat
         seen.onSource || (info->source == seen.source && seen.source != PA_INVALID_INDEX);
 }
 
-// Runs the loop until op is done; false when the connection broke.
-bool Finish(pa_context* context, pa_operation* op) {
-    if (!op)
-        return false;
-    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING &&
-           pa_context_get_state(context) == PA_CONTEXT_READY)
-        Iterate(Loop, 5);
-    pa_operation_unref(op);
-    return pa_context_get_state(context) == PA_CONTEXT_READY;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -115,9 +105,10 @@ int main(int argc, char* argv[]) {
     double sourceAt = -1, streamAt = -1, onSourceAt = -1, maxPoll = 0, last = up;
     Seen seen;
     while (onSourceAt < 0 && WallMs() < deadline) {
-        if (!Finish(context,
+        if (!Finish(Loop, context,
                     pa_context_get_source_info_by_name(context, sourceName, OnSource, &seen)) ||
-            !Finish(context, pa_context_get_source_output_info_list(context, OnOutput, &seen)))
+            !Finish(Loop, context,
+                    pa_context_get_source_output_info_list(context, OnOutput, &seen)))
             break; // the server went away again: report what was seen
         const double now = WallMs();
         maxPoll = std::max(maxPoll, now - last);

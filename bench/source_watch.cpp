@@ -32,6 +32,7 @@
 
 namespace {
 
+using PulseWatch::Finish;
 using PulseWatch::Iterate;
 using PulseWatch::WallMs;
 
@@ -82,23 +83,13 @@ void OnOutput(pa_context*, const pa_source_output_info* info, int eol, void*) {
         Outputs.emplace(info->index, info->source);
 }
 
-bool Finish(pa_context* context, pa_operation* op) {
-    if (!op)
-        return false;
-    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING &&
-           pa_context_get_state(context) == PA_CONTEXT_READY)
-        Iterate(Loop, 5);
-    pa_operation_unref(op);
-    return pa_context_get_state(context) == PA_CONTEXT_READY;
-}
-
 // One round of questions; false when the connection broke.
 bool Ask(pa_context* context, Watch& watch) {
     watch.poll = Poll{};
     Outputs.clear();
-    if (!Finish(context, pa_context_get_server_info(context, OnServer, &watch)) ||
-        !Finish(context, pa_context_get_source_info_list(context, OnSource, &watch)) ||
-        !Finish(context, pa_context_get_source_output_info_list(context, OnOutput, nullptr)))
+    if (!Finish(Loop, context, pa_context_get_server_info(context, OnServer, &watch)) ||
+        !Finish(Loop, context, pa_context_get_source_info_list(context, OnSource, &watch)) ||
+        !Finish(Loop, context, pa_context_get_source_output_info_list(context, OnOutput, nullptr)))
         return false;
     for (const auto& [stream, source] : Outputs) {
         watch.poll.stream = true;
