@@ -1,8 +1,8 @@
 # Shared by the benchmark drivers (bench/bench, bench-hung, bench-restart,
-# bench-soak, bench-table) and script/screenshot: the one setup (packages,
-# the bench build, Xvfb and the test rig's server playing a sawtooth), the
-# real window's buttons, and the figures' small helpers. Source it; it sets
-# no options of its own.
+# bench-soak, bench-source, bench-table) and script/screenshot: the one
+# setup (packages, the bench build, Xvfb and the test rig's server playing a
+# sawtooth), the real window's buttons, and the figures' small helpers.
+# Source it; it sets no options of its own.
 source "$(dirname "${BASH_SOURCE[0]}")/../script/lib.sh"
 source "$TAPBARS_ROOT/tests/lib.sh"
 
@@ -63,6 +63,9 @@ bench_setup() {
     ensure_build_deps
     ensure_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${packages[@]}"
     ensure_server_packages "$server"
+    # The bench preset builds the tests too, and its configure asks for the
+    # server tests' packages of the server it names (TAPBARS_SOUND_SERVER).
+    ensure_packages $(test_packages "$server")
 
     # Only what the benchmarks run; the test suites are script/test's.
     dir=$(preset_dir bench)

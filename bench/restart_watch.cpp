@@ -14,6 +14,8 @@
 // (a tapbars stream on SOURCE) max_poll_ms=... dials=N. Times are the wall
 // clock in ms since the epoch, to set against the caller's own; -1 when not
 // seen within LIMIT_MS. Exits 1 when the server never answered.
+#include "PulseWatch.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -26,20 +28,13 @@
 
 namespace {
 
+using PulseWatch::Finish;
+using PulseWatch::Iterate;
+using PulseWatch::WallMs;
+
 constexpr auto Period = std::chrono::milliseconds(5);
 
-double WallMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
-}
-
 pa_mainloop* Loop = nullptr;
-
-// One turn of the loop, waiting at most timeoutMs for something to happen.
-bool Iterate(int timeoutMs) {
-    return pa_mainloop_prepare(Loop, timeoutMs * 1000) >= 0 && pa_mainloop_poll(Loop) >= 0 &&
-           pa_mainloop_dispatch(Loop) >= 0;
-}
 
 // A connection the server answered, or null once the deadline passed.
 pa_context* Dial(double deadline, int& dials) {
@@ -50,7 +45,7 @@ pa_context* Dial(double deadline, int& dials) {
             pa_context_state_t state;
             while ((state = pa_context_get_state(context)) != PA_CONTEXT_READY &&
                    PA_CONTEXT_IS_GOOD(state) && WallMs() < deadline)
-                Iterate(5);
+                Iterate(Loop, 5);
             if (state == PA_CONTEXT_READY)
                 return context;
             pa_context_disconnect(context);
@@ -89,17 +84,6 @@ void OnOutput(pa_context*, const pa_source_output_info* info, int eol, void* dat
         seen.onSource || (info->source == seen.source && seen.source != PA_INVALID_INDEX);
 }
 
-// Runs the loop until op is done; false when the connection broke.
-bool Finish(pa_context* context, pa_operation* op) {
-    if (!op)
-        return false;
-    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING &&
-           pa_context_get_state(context) == PA_CONTEXT_READY)
-        Iterate(5);
-    pa_operation_unref(op);
-    return pa_context_get_state(context) == PA_CONTEXT_READY;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -121,9 +105,10 @@ int main(int argc, char* argv[]) {
     double sourceAt = -1, streamAt = -1, onSourceAt = -1, maxPoll = 0, last = up;
     Seen seen;
     while (onSourceAt < 0 && WallMs() < deadline) {
-        if (!Finish(context,
+        if (!Finish(Loop, context,
                     pa_context_get_source_info_by_name(context, sourceName, OnSource, &seen)) ||
-            !Finish(context, pa_context_get_source_output_info_list(context, OnOutput, &seen)))
+            !Finish(Loop, context,
+                    pa_context_get_source_output_info_list(context, OnOutput, &seen)))
             break; // the server went away again: report what was seen
         const double now = WallMs();
         maxPoll = std::max(maxPoll, now - last);

@@ -4,7 +4,9 @@
 # bus, a tapbars window on it, a capture from a file, and one rig for a
 # script's run. Source it; it sets no options of its own. Needs procps (ps).
 
-TAPBARS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+TAPBARS_ROOT=${BASH_SOURCE[0]%/*}
+[ "$TAPBARS_ROOT" != "${BASH_SOURCE[0]}" ] || TAPBARS_ROOT=.
+TAPBARS_ROOT=$(cd "$TAPBARS_ROOT/.." && pwd)
 
 # ---- Processes in groups of their own ----------------------------------------
 
@@ -13,17 +15,21 @@ TAPBARS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # that it and whatever it starts can be stopped together. Sets $started to
 # its pid, which is also the group's id.
 proc_start() {
-    local log=$1
+    local log=$1 pipe
     shift
-    local pidfile
-    pidfile=$(mktemp "${TMPDIR:-/tmp}/tapbars-pid.XXXXXX")
-    # The command writes its own pid: setsid forks when it must, so $! can miss.
-    setsid sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$@"' "$pidfile" "$@" \
-        </dev/null >>"$log" 2>&1 &
+    # The command tells its own pid through a pipe: setsid forks when it
+    # must, so $! can miss. The pipe and nap's go no further; the caller's
+    # own descriptors (Xvfb's -displayfd) do.
+    exec {pipe}<> <(:)
+    (
+        [ -z "${nap_fd:-}" ] || exec {nap_fd}>&-
+        exec setsid bash -c 'fd=$0 && echo $$ >&"$fd" && exec {fd}>&- && exec "$@"' \
+            "$pipe" "$@" </dev/null >>"$log" 2>&1
+    ) &
     disown $! # ended on purpose, maybe by SIGKILL: no job notices
     started=
-    wait_for 10 test -s "$pidfile" && started=$(cat "$pidfile")
-    rm -f "$pidfile"
+    read -rt 10 -u "$pipe" started || started=
+    exec {pipe}>&-
     [ -n "$started" ]
 }
 
@@ -45,17 +51,26 @@ proc_stop() {
     proc_kill "$pid"
 }
 
-# proc_kill PID: kills the group at once, as a crash would, and waits (up to
-# 5 s) until its leader is gone.
+# proc_kill PID...: kills the groups all at once, as a crash would, and waits
+# (up to 5 s in all) until their leaders are gone.
 proc_kill() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill -KILL -- "-$pid" 2>/dev/null || true
-    kill -KILL "$pid" 2>/dev/null || true
-    wait_for 5 eval '! proc_running "$pid"' || true
-    return 0
+    local pid
+    for pid in "$@"; do
+        [ -z "$pid" ] || kill -KILL -- "-$pid" "$pid" 2>/dev/null || true
+    done
+    poll_for 5 proc_gone "$@" || true
 }
 
+# proc_gone PID...: none of them runs (an ended process that nobody reaped
+# yet is a zombie). Reads /proc itself: no ps to start at every poll.
+proc_gone() {
+    local pid stat
+    for pid in "$@"; do
+        [ -n "$pid" ] && read -r stat 2>/dev/null <"/proc/$pid/stat" || continue
+        stat=${stat##*) }
+        [[ $stat == Z* ]] || return 1
+    done
+}
 
 # wait_for SECONDS COMMAND...: retries the command every 0.1 s until it
 # succeeds; fails when it still has not after SECONDS.
@@ -66,6 +81,25 @@ wait_for() {
         [ "$SECONDS" -le "$deadline" ] || return 1
         sleep 0.1
     done
+}
+
+# poll_for SECONDS COMMAND...: wait_for for what comes within moments (a
+# process, a socket, a server's answer): retries every 20 ms.
+poll_for() {
+    # Microseconds; EPOCHREALTIME's point is the locale's.
+    local deadline=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
+    shift
+    until "$@"; do
+        [ "${EPOCHREALTIME//[!0-9]/}" -le "$deadline" ] || return 1
+        nap 0.02
+    done
+}
+
+# nap SECONDS: sleeps without starting a process: a read that times out on
+# a pipe this shell holds both ends of.
+nap() {
+    [ -n "${nap_fd:-}" ] || exec {nap_fd}<> <(:)
+    read -rt "$1" -u "$nap_fd" || true
 }
 
 display_groups=()

@@ -22,9 +22,19 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string_view>
 #include <thread>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -241,7 +251,8 @@ TEST(CaptureServerErrors, BusyAndNotReading) {
 
 // Walks the moves drawn in TPulseState.h against the rig's real server. Not
 // walked here: "the server ends the stream", which the refused-stream test
-// reaches through the same case.
+// and the EndsEveryStream moments reach through the same case, and Refused,
+// which the AccessDenied moment reaches (PulseAudio only).
 TEST(CaptureServerStates, EveryMoveAsDrawn) {
     REQUIRE_SERVER_RIG();
     using enum TPulseState;
@@ -288,7 +299,7 @@ TEST(CaptureServerStates, EveryMoveAsDrawn) {
     EXPECT_EQ(capture.State(), Recording) << "Queued -> Requested -> Recording";
 
     ASSERT_TRUE(ServerRig::KillServer());
-    EXPECT_EQ(collect(), "(nothing thrown)");
+    collect(); // takes in the hang-up; the budget, not walked here, may be spent
     EXPECT_EQ(capture.State(), Redialling) << "Recording -> hung up -> Redialling";
     capture.Wait(ms(100));
     EXPECT_EQ(capture.State(), Redialling) << "Redialling -> dials, refused -> Redialling";
@@ -330,9 +341,9 @@ TEST(CaptureServerErrors, StreamTheServerKeepsRefusingRaisesItsReasonAfterTheLim
     // The backend itself: the input only ever asks for the default source.
     for (const char* source : {"no-such-source", "tapnull" /* the sink, not its monitor */}) {
         TPulseCapture capture;
-        ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
-        // Before Open: the limit counts from the request, which Open sends.
+        // Before Connect: the limit counts from the start, which Connect makes.
         const auto began = std::chrono::steady_clock::now();
+        ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
         capture.Open(source, {8000, 16, 1, 65536});
         std::uint8_t block[4096];
         std::string message;
@@ -642,14 +653,124 @@ TEST(CaptureServerFaults, HungServerGivesEachStartItsOwnThreeSeconds) {
     control.Close();
 }
 
-// A sound server that goes away or hangs, and comes back or not, at every
-// moment a user meets it, all under one rule: a server that was there at
-// the start is the server for that whole start. Back within the answer
-// limit, capture resumes through libpulse with no error; gone for good, one
-// error after the limit names what was seen. A start that finds no server
-// takes ALSA at once. ALSA's "default" here is a file of its own, so that a
-// fall-back to ALSA shows as the file's bytes.
-enum class Moment { DuringARead, BetweenPasses, WhileStopped, HungDuringARead, UnderTheWorker };
+// A process that ends every capture stream the rig's server makes
+// (support/StreamEnder.cpp), from its construction until it goes.
+class StreamEnder {
+public:
+    StreamEnder() {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addclose(&actions, out[1]);
+        // The rig's server, whatever the test made of PULSE_SERVER.
+        std::vector<std::string> env{"PULSE_SERVER=" + ServerRig::Address};
+        for (char** var = environ; *var; ++var) {
+            if (std::string_view(*var).substr(0, 13) != "PULSE_SERVER=")
+                env.emplace_back(*var);
+        }
+        std::vector<char*> envp;
+        for (std::string& var : env)
+            envp.push_back(var.data());
+        envp.push_back(nullptr);
+        char path[] = TAPBARS_STREAM_ENDER;
+        char* argv[] = {path, nullptr};
+        if (posix_spawn(&m_pid, path, &actions, nullptr, argv, envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        pollfd ready{out[0], POLLIN, 0};
+        char line[16] = {};
+        m_ready = m_pid > 0 && poll(&ready, 1, 5000) == 1 &&
+                  read(out[0], line, sizeof line - 1) > 0 &&
+                  std::string_view(line).starts_with("ready");
+        close(out[0]);
+    }
+    ~StreamEnder() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    StreamEnder(const StreamEnder&) = delete;
+    StreamEnder& operator=(const StreamEnder&) = delete;
+
+    bool Ready() const { return m_ready; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_ready = false;
+};
+
+// PulseAudio taking connections over TCP loopback with a cookie that the
+// client lacks: it answers the dial and says "access denied". (pipewire-pulse
+// reads no cookie, and has no other way to refuse a client's dial.)
+class RefusingServer {
+public:
+    RefusingServer() {
+        const std::filesystem::path cookie = std::filesystem::path(RigDir()) / "refusing.cookie";
+        std::ofstream(cookie, std::ios::binary) << std::string(256, 'k');
+        const int port = FreePort();
+        m_module = ServerRig::Shell("pactl load-module module-native-protocol-tcp listen=127.0.0.1 "
+                                    "port=" +
+                                    std::to_string(port) +
+                                    " auth-anonymous=0 auth-cookie-enabled=1 auth-cookie='" +
+                                    cookie.string() + "' 2>/dev/null");
+        while (!m_module.empty() && m_module.back() == '\n')
+            m_module.pop_back();
+        m_address = "tcp:127.0.0.1:" + std::to_string(port);
+    }
+    ~RefusingServer() {
+        if (Up())
+            ServerRig::Run("pactl unload-module " + m_module);
+    }
+    RefusingServer(const RefusingServer&) = delete;
+    RefusingServer& operator=(const RefusingServer&) = delete;
+
+    bool Up() const { return !m_module.empty(); }
+    const std::string& Address() const { return m_address; }
+
+private:
+    static int FreePort() {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        int port = 0;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+        close(fd);
+        return port;
+    }
+
+    std::string m_module;
+    std::string m_address;
+};
+
+// A sound server that goes away, hangs, ends every capture stream, or brings
+// no sound, and comes back or not, at every moment a user meets it, all
+// under one rule: a server that was there at the start is the server for
+// that whole start. Back within the limit, capture resumes through libpulse
+// with no error; gone for good, one error once 3 s passed without a pass
+// that captured, naming what was seen. A start that finds no server takes
+// ALSA at once; one that the server refuses ends at once with the refusal.
+// ALSA's "default" here is a file of its own, so that a fall-back to ALSA
+// shows as the file's bytes.
+enum class Moment {
+    DuringARead,
+    BetweenPasses,
+    WhileStopped,
+    HungDuringARead,
+    UnderTheWorker,
+    EndsEveryStream, // confirmed, then ended at once, stream after stream
+    Silenced,        // the source suspended: confirmed, no sound (PulseAudio)
+    AccessDenied,    // at a start (PulseAudio)
+};
 
 struct Restart {
     Moment moment;
@@ -662,8 +783,11 @@ void PrintTo(const Restart& row, std::ostream* out) {
 }
 
 std::string RestartName(const ::testing::TestParamInfo<Restart>& info) {
-    static const char* const names[] = {"DuringARead", "BetweenPasses", "WhileStopped",
-                                        "HungDuringARead", "UnderTheWorker"};
+    static const char* const names[] = {"DuringARead",     "BetweenPasses",  "WhileStopped",
+                                        "HungDuringARead", "UnderTheWorker", "EndsEveryStream",
+                                        "Silenced",        "AccessDenied"};
+    if (info.param.moment == Moment::AccessDenied)
+        return names[static_cast<int>(info.param.moment)];
     return std::string(names[static_cast<int>(info.param.moment)]) +
            (info.param.back ? "Back" : "GoneForGood");
 }
@@ -679,6 +803,9 @@ protected:
         Configure(m_input, 65536, 200);
     }
     void TearDown() override {
+        m_ender.reset();
+        if (m_silenced)
+            ServerRig::Run("pactl suspend-sink tapnull 0");
         if (m_hung)
             ServerRig::ResumeServer();
         if (m_killed)
@@ -687,10 +814,23 @@ protected:
 
     void Fault() {
         m_faulted = Clock::now();
-        if (GetParam().moment == Moment::HungDuringARead)
+        switch (GetParam().moment) {
+        case Moment::HungDuringARead:
             m_hung = ServerRig::HangServer();
-        else
+            break;
+        case Moment::EndsEveryStream:
+            m_ender.emplace();
+            break;
+        case Moment::Silenced:
+            m_silenced = ServerRig::Run("pactl suspend-sink tapnull 1") == 0;
+            break;
+        default:
             m_killed = ServerRig::KillServer();
+            break;
+        }
+    }
+    bool Faulted() const {
+        return m_hung || m_killed || m_silenced || (m_ender && m_ender->Ready());
     }
     // Brings the server back playing sample; false when the row keeps it away.
     bool Return(std::int16_t sample) {
@@ -698,38 +838,67 @@ protected:
             return false;
         if (m_hung)
             m_hung = !ServerRig::ResumeServer();
-        if (m_killed)
+        if (m_killed) {
             m_killed = !ServerRig::RelaunchServer();
+            // Killed while stopped, the server has no limit to be back within.
+            if (GetParam().moment != Moment::WhileStopped)
+                m_backTooLate = ServerRig::BackTooLate(m_faulted, BackWithin);
+        }
+        if (m_silenced)
+            m_silenced = ServerRig::Run("pactl suspend-sink tapnull 0") != 0;
+        m_ender.reset();
         ServerRig::Play(sample);
-        return !m_hung && !m_killed;
+        return !m_hung && !m_killed && !m_silenced;
     }
-    // Checks the one error against the row, and that it waited out the limit.
+    // One more pass that captures, just before the fault: the budget runs
+    // from its end at the earliest.
+    void CaptureJustBefore() {
+        m_captured = Clock::now();
+        EXPECT_FALSE(RunPass(m_input).empty()) << "no capture before the fault";
+    }
+    // Checks the one error against the row, and that it waited out the
+    // limit: 3 s from the last pass that captured.
     void ExpectTheError(const std::string& message) {
-        EXPECT_GE(MsSince(m_faulted), 3000) << message;
+        ProcessProbe::Report("ms_to_error", MsSince(m_faulted));
+        EXPECT_GE(MsSince(m_captured), 3000) << message;
         EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
         EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
     }
 
+    // A killed server is back within the limit when the rig relaunched it
+    // within this of the kill: the last pass that captured may have ended
+    // up to a pass (and its margin) before.
+    static constexpr std::chrono::milliseconds BackWithin =
+        TPulseCapture::Budget - std::chrono::milliseconds(200 + 50);
+
     AlsaTestConfig m_config;
     TDXAudioIn m_input;
+    std::string m_backTooLate; // why the row could not be tested, if so
     bool m_hung = false;
     bool m_killed = false;
+    bool m_silenced = false;
+    std::optional<StreamEnder> m_ender;
     Clock::time_point m_faulted;
+    Clock::time_point m_captured;
 };
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, ServerRestart,
-    ::testing::Values(Restart{Moment::DuringARead, true, ""},
-                      Restart{Moment::DuringARead, false, "ServerGone"},
-                      Restart{Moment::BetweenPasses, true, ""},
-                      Restart{Moment::BetweenPasses, false, "ServerGone"},
-                      Restart{Moment::WhileStopped, true, ""},
-                      // No server at the start: ALSA, at once and without an error.
-                      Restart{Moment::WhileStopped, false, ""},
-                      Restart{Moment::HungDuringARead, true, ""},
-                      Restart{Moment::HungDuringARead, false, "NoAnswer"},
-                      Restart{Moment::UnderTheWorker, true, ""},
-                      Restart{Moment::UnderTheWorker, false, "ServerGone"}),
+    ::testing::Values(
+        Restart{Moment::DuringARead, true, ""}, Restart{Moment::DuringARead, false, "ServerGone"},
+        Restart{Moment::BetweenPasses, true, ""},
+        Restart{Moment::BetweenPasses, false, "ServerGone"},
+        Restart{Moment::WhileStopped, true, ""},
+        // No server at the start: ALSA, at once and without an error.
+        Restart{Moment::WhileStopped, false, ""}, Restart{Moment::HungDuringARead, true, ""},
+        Restart{Moment::HungDuringARead, false, "NoAnswer"},
+        Restart{Moment::UnderTheWorker, true, ""},
+        Restart{Moment::UnderTheWorker, false, "ServerGone"},
+        Restart{Moment::EndsEveryStream, true, ""},
+        Restart{Moment::EndsEveryStream, false, "StreamEnded"}, Restart{Moment::Silenced, true, ""},
+        Restart{Moment::Silenced, false, "NoSound"},
+        // The server is there and says no: at once, not ALSA.
+        Restart{Moment::AccessDenied, false, "ServerRefused"}),
     RestartName);
 
 TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
@@ -750,9 +919,12 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
                               });
         control.Start();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The worker's last pass that captured ended at most a pass before.
+        m_captured = Clock::now() - std::chrono::milliseconds(200 + 50);
         Fault();
         ASSERT_TRUE(m_killed);
         if (Return(0x2727)) {
+            EXPECT_EQ(m_backTooLate, "");
             // The bars show the new sample's low byte: the same start goes on.
             const Clock::time_point back = Clock::now();
             while (bars.position[8].Value() != 0x27 && MsSince(back) < 8000)
@@ -775,6 +947,7 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
     switch (row.moment) {
     case Moment::DuringARead:
     case Moment::HungDuringARead: {
+        CaptureJustBefore();
         // Passes run back to back, nearly all of their time in a read.
         auto fault = std::async(std::launch::async, [this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -785,7 +958,13 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         break;
     }
     case Moment::BetweenPasses:
+        CaptureJustBefore();
         m_input.EndReading();
+        Fault();
+        break;
+    case Moment::EndsEveryStream:
+    case Moment::Silenced:
+        CaptureJustBefore();
         Fault();
         break;
     case Moment::WhileStopped:
@@ -802,10 +981,29 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         }
         m_input.EndReading();
         return;
+    case Moment::AccessDenied: {
+        m_input.EndReading();
+        const RefusingServer refusing;
+        ASSERT_TRUE(refusing.Up());
+        setenv("PULSE_SERVER", refusing.Address().c_str(), 1);
+        setenv("PULSE_COOKIE", (RigDir() + "/no-such-cookie").c_str(), 1);
+        m_faulted = Clock::now();
+        m_input.NewStart();
+        std::vector<std::uint8_t> block;
+        const std::string message = MessageOf([&] { block = RunPass(m_input); });
+        ProcessProbe::Report("ms_to_error", MsSince(m_faulted));
+        EXPECT_LT(MsSince(m_faulted), StopBoundMs) << "not told at once: " << message;
+        EXPECT_NE(message.find(row.expected), std::string::npos) << message;
+        EXPECT_NE(message.find(refusing.Address()), std::string::npos) << message;
+        EXPECT_NE(message.find("Access denied"), std::string::npos) << message;
+        EXPECT_FALSE(AllSamplesAre(block, FileSample)) << "a refusal taken for no server";
+        m_input.EndReading();
+        return;
+    }
     case Moment::UnderTheWorker:
         break;
     }
-    ASSERT_TRUE(m_hung || m_killed);
+    ASSERT_TRUE(Faulted());
 
     // Passes go on while the server is away and as it comes back.
     auto returning = std::async(std::launch::async, [this] {
@@ -825,6 +1023,7 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
             message.clear();
     }
     if (returning.get()) {
+        EXPECT_EQ(m_backTooLate, "");
         EXPECT_EQ(message, "") << "the server's return ended the capture";
         EXPECT_TRUE(resumed) << "capture did not resume";
         ExpectCapturesAgain(m_input, 0x2525);
@@ -832,6 +1031,39 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         ExpectTheError(message);
     }
     m_input.EndReading();
+}
+
+// A server gone for 3 s costs tens of dials, not one every 20 ms: the redial
+// backs off to one polling interval, and each pass dials once more, so a
+// server back is caught within one. Gone for good, the one error names it.
+TEST(CaptureServerFaults, AbsenceCostsTensOfDialsAndEndsWithOneError) {
+    REQUIRE_SERVER_RIG();
+    const auto ms = [](int count) { return std::chrono::milliseconds(count); };
+    TPulseCapture capture;
+    ASSERT_TRUE(capture.Connect(ms(200)));
+    const unsigned before = capture.Dials();
+    ASSERT_TRUE(ServerRig::KillServer());
+    const Clock::time_point killed = Clock::now();
+    std::uint8_t block[4096];
+    std::string message;
+    int passes = 0;
+    while (message.empty() && MsSince(killed) < 10000) {
+        capture.Open("default", {8000, 16, 1, 65536});
+        capture.Wait(ms(200));
+        message = MessageOf([&] { capture.Collect(block, sizeof block, {}); });
+        if (message == "(nothing thrown)")
+            message.clear();
+        capture.Close();
+        ++passes;
+    }
+    const unsigned dials = capture.Dials() - before;
+    ProcessProbe::Report("dials_while_gone", dials);
+    ProcessProbe::Report("passes_while_gone", passes);
+    EXPECT_TRUE(ServerRig::RelaunchServer());
+    EXPECT_NE(message.find("ServerGone"), std::string::npos) << message;
+    EXPECT_GE(dials, static_cast<unsigned>(passes)) << "a pass that did not dial";
+    // 20 ms apart, 3 s would cost 150.
+    EXPECT_LE(dials, 2u * static_cast<unsigned>(passes) + 5) << passes << " passes";
 }
 
 // A server that confirms every stream, but later than a read waits: named
@@ -849,13 +1081,16 @@ TEST(CaptureServerFaults, SlowServerIsReportedAsSlowNotAsHung) {
     Configure(input, 65536, 2000);
     input.NewStart();
     std::size_t captured = 0;
-    for (int pass = 0; pass < 5 && captured == 0; ++pass)
+    // The budget runs from the last pass that captured.
+    Clock::time_point began;
+    for (int pass = 0; pass < 5 && captured == 0; ++pass) {
+        began = Clock::now();
         captured = RunPass(input).size();
+    }
     EXPECT_GT(captured, 0u) << "nothing captured through the slow link";
     input.EndReading();
 
     input.PollingInterval = 200;
-    const Clock::time_point began = Clock::now();
     const std::string message = PassesUntilOneFails(input, 10000);
     EXPECT_GE(MsSince(began), 3000) << message;
     EXPECT_NE(message.find("ServerSlow"), std::string::npos) << message;

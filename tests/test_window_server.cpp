@@ -57,16 +57,19 @@ void OpenAndStartCapturing() {
 
 // A server restarted while the window captures is the same start's: no box,
 // and the bars go on with what the new server plays. One that stays away
-// ends the worker with one box after 3 s, naming the server (a kill must not
-// send "default" to ALSA, whose message would name the ALSA device); a new
-// "start" captures once it runs again.
+// ends the worker with one box 3 s after the last pass that captured,
+// naming the server (a kill must not send "default" to ALSA, whose message
+// would name the ALSA device); a new "start" captures once it runs again.
 TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
     REQUIRE_SERVER_RIG();
     BoxCatcher boxes;
     ASSERT_NO_FATAL_FAILURE(OpenAndStartCapturing());
 
+    const auto restarted = std::chrono::steady_clock::now();
     ASSERT_TRUE(ServerRig::KillServer());
     ASSERT_TRUE(ServerRig::RelaunchServer());
+    // Within the 3 s, less the pass that may have captured last before the kill.
+    EXPECT_EQ(ServerRig::BackTooLate(restarted, std::chrono::milliseconds(3000 - 250)), "");
     ServerRig::Play(0x2121);
     EXPECT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x21); }, 8000))
         << "worker "
@@ -79,7 +82,8 @@ TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
     ASSERT_TRUE(ServerRig::KillServer());
     ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 8000))
         << "the worker hangs on a dead server";
-    EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::seconds(3));
+    // 3 s from the last pass that captured, at most a polling interval before the kill.
+    EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(3000 - 200));
     const std::string message = Message(WorkerThread->FatalException());
     EXPECT_NE(message.find(std::getenv("TAPBARS_RIG_DIR")), std::string::npos) << message;
     EXPECT_NE(message.find("ServerGone"), std::string::npos) << message;

@@ -2,6 +2,7 @@
 
 #include "Samples.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,17 +93,49 @@ inline int Run(const std::string& command) {
     return std::system(("PULSE_SERVER='" + Address + "' " + command).c_str());
 }
 
-// Runs tests/rig COMMAND on this test's rig.
-inline bool Call(const std::string& command) {
-    return Run("'" TAPBARS_SOURCE_DIR "/tests/rig' " + command + " '" + Dir() + "'") == 0;
+// Runs tests/rig COMMAND on this test's rig; ms, if given, gets how long
+// it took.
+inline bool Call(const std::string& command, long* ms = nullptr) {
+    const auto begun = std::chrono::steady_clock::now();
+    const bool done =
+        Run("'" TAPBARS_SOURCE_DIR "/tests/rig' " + command + " '" + Dir() + "'") == 0;
+    if (ms)
+        *ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - begun)
+                  .count();
+    return done;
 }
+
+// How long the last kill and launch took, as the test waited for them (the
+// rig's own figures are in DIR/rig.log).
+inline long KillMs = -1;
+inline long LaunchMs = -1;
 
 // As a crash would: the server process itself (pipewire or pulseaudio).
 inline bool KillServer() {
-    return Call("kill");
+    return Call("kill", &KillMs);
 }
 inline bool RelaunchServer() {
-    return Call("launch");
+    return Call("launch", &LaunchMs);
+}
+
+// A server killed at `killed` and relaunched is to be back within `limit`;
+// the rig's own kill and launch may leave no time for it on a loaded
+// machine. Prints the times as figures; returns why the case could not be
+// tested, or "" when the server was back in time.
+inline std::string BackTooLate(std::chrono::steady_clock::time_point killed,
+                               std::chrono::milliseconds limit) {
+    const long back = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - killed)
+                          .count();
+    std::printf("figure rig_kill_ms = %ld\nfigure rig_launch_ms = %ld\nfigure rig_back_ms = %ld\n",
+                KillMs, LaunchMs, back);
+    if (back < limit.count())
+        return "";
+    return "the rig's relaunch was too slow for this case: the server was back " +
+           std::to_string(back) + " ms after the kill (the rig's kill took " +
+           std::to_string(KillMs) + " ms, its launch " + std::to_string(LaunchMs) +
+           " ms), not within " + std::to_string(limit.count()) + " ms";
 }
 
 // Stops (SIGSTOP) the process that answers the PulseAudio protocol

@@ -1,6 +1,7 @@
 // Capture straight from a PulseAudio-protocol sound server, for TDXAudioIn's
-// "default": the states of TPulseState.h, bounded waits, and a server that
-// restarts within a start dialled again.
+// "default": the states of TPulseState.h, bounded waits, a budget that only
+// a complete pass renews, and a server that restarts within a start dialled
+// again.
 #include "TPulseCapture.h"
 
 #include "AppIdentity.h"
@@ -44,7 +45,47 @@ pa_context* NewContext(pa_mainloop_api* api) {
     return pa_context_new_with_proplist(api, AppIdentity::Name, props.get());
 }
 
+// The server answered the dial and said no: to the authentication (access,
+// no key), to the client's name, or with a reply the client cannot take
+// (version, protocol). Asking again gets the same answer. No server
+// (connection refused), a lost connection and no answer (timeout) are not
+// among them: a restarting or hung server gives those.
+bool Refusal(int err) {
+    switch (err) {
+    case PA_ERR_ACCESS:
+    case PA_ERR_AUTHKEY:
+    case PA_ERR_VERSION:
+    case PA_ERR_PROTOCOL:
+    case PA_ERR_COMMAND:
+    case PA_ERR_INVALID:
+    case PA_ERR_NOTSUPPORTED:
+    case PA_ERR_NOTIMPLEMENTED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+TPulseCapture::TPulseCapture()
+    : m_loop(pa_mainloop_new(), &pa_mainloop_free) {
+    if (!m_loop)
+        return;
+    pa_mainloop_api* api = pa_mainloop_get_api(m_loop.get());
+    m_redial = api->time_new(
+        api, nullptr,
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+            static_cast<TPulseCapture*>(self)->MoveRedial();
+        },
+        this);
+}
+
+TPulseCapture::~TPulseCapture() {
+    Drop();
+    if (m_redial)
+        pa_mainloop_get_api(m_loop.get())->time_free(m_redial);
+}
 
 void TPulseCapture::MoveContext(pa_context_state_t state, int err) noexcept {
     using enum TPulseState;
@@ -59,23 +100,27 @@ void TPulseCapture::MoveContext(pa_context_state_t state, int err) noexcept {
             return;
         if (const char* server = pa_context_get_server(m_context.get()))
             m_server = server;
-        // Answering a dial after a stream request went unanswered: slow. A
-        // new connection answers for a hang-up, not for a refused stream.
-        if (m_seen == TSeen::Asked)
-            m_seen = TSeen::Answered;
-        else if (m_seen == TSeen::Gone)
-            m_seen = TSeen::Nothing;
-        m_state = m_state == Queued ? Request() : Ready;
+        if (m_last == TPulseFailure::Unanswered)
+            m_answered = true;
+        m_state = m_state == Connecting ? Ready : Request() ? Requested : Failed;
         return;
     case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED: {
-        const bool wanted = m_state == Queued || m_state == Requested || m_state == Recording;
-        Drop();
-        m_seen = TSeen::Gone;
-        m_reason = err;
-        m_state = wanted ? Redialling : Disconnected;
+    case PA_CONTEXT_TERMINATED:
+        if ((m_state == Connecting || m_state == Queued) && Refusal(err)) {
+            m_failure = pa_strerror(err);
+            Drop();
+            m_state = Refused;
+            return;
+        }
+        Fail(TPulseFailure::Gone, err);
+        if (m_state == Queued || m_state == Requested || m_state == Recording) {
+            Redial();
+            m_state = Redialling;
+        } else {
+            Drop();
+            m_state = Disconnected;
+        }
         return;
-    }
     }
 }
 
@@ -88,18 +133,99 @@ void TPulseCapture::MoveStream(pa_stream_state_t state) noexcept {
     case PA_STREAM_READY:
         if (m_state != Requested)
             return;
-        m_unanswered = {};
-        m_seen = TSeen::Nothing;
+        // A server back from a restart gets the 3 s that a start gets.
+        if (m_restarted)
+            Renew();
         m_state = Recording;
         return;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
         // A restarting server may refuse streams until its sources are back,
         // and an unplugged source ends its stream: asked again.
-        m_seen = TSeen::Refused;
-        m_reason = pa_context_errno(m_context.get());
-        Drop();
+        Fail(TPulseFailure::Ended, pa_context_errno(m_context.get()));
+        Redial();
         m_state = Redialling;
+        return;
+    }
+}
+
+void TPulseCapture::MoveRedial() noexcept {
+    if (m_state != TPulseState::Redialling)
+        return;
+    const int err = Dial();
+    m_state = TPulseState::Queued;
+    if (err != 0)
+        MoveContext(PA_CONTEXT_FAILED, err);
+}
+
+void TPulseCapture::Start() noexcept {
+    SetRedialTimer(nullptr);
+    Renew();
+    m_dials = 0;
+    const int err = Dial();
+    m_state = TPulseState::Connecting;
+    if (err != 0)
+        MoveContext(PA_CONTEXT_FAILED, err);
+}
+
+void TPulseCapture::Want() noexcept {
+    using enum TPulseState;
+    m_passFailed = false;
+    switch (m_state) {
+    case Disconnected: {
+        const int err = Dial();
+        m_state = Queued;
+        if (err != 0)
+            MoveContext(PA_CONTEXT_FAILED, err);
+        return;
+    }
+    case Connecting:
+        m_state = Queued;
+        return;
+    case Ready:
+        m_state = Request() ? Requested : Failed;
+        return;
+    case Queued:
+    case Redialling:
+    case Requested:
+    case Recording:
+    case Failed:  // Open unwants first: none of these
+    case Refused: // final for the start
+        return;
+    }
+}
+
+void TPulseCapture::Unwant() noexcept {
+    using enum TPulseState;
+    switch (m_state) {
+    case Disconnected:
+    case Connecting:
+    case Ready:
+    case Refused:
+        return;
+    case Queued:
+        m_state = Connecting; // nothing was sent: the dial goes on
+        return;
+    case Recording:
+        pa_stream_disconnect(m_stream.get());
+        m_stream.reset();
+        m_state = Ready;
+        return;
+    case Requested:
+        // Unconfirmed, a stream cannot be disconnected, and unreferenced it
+        // would go on recording: dropping the connection ends it on the
+        // server. A request that had no time to be answered is no failure.
+        if (Clock::now() - m_requested >= AnswerGrace)
+            Fail(TPulseFailure::Unanswered, 0);
+        Drop();
+        m_state = Disconnected;
+        return;
+    case Redialling:
+        SetRedialTimer(nullptr);
+        m_state = Disconnected;
+        return;
+    case Failed:
+        m_state = Disconnected;
         return;
     }
 }
@@ -111,51 +237,45 @@ bool TPulseCapture::Awaiting() const noexcept {
 }
 
 void TPulseCapture::Run(Clock::time_point deadline) noexcept {
-    const Clock::time_point start = Clock::now();
+    if (!m_loop)
+        return;
     for (;;) {
-        // A move may queue a stream request: iterating sends it.
+        // A move may queue a stream request or a dial: iterating sends it.
         do {
             if (m_context)
                 MoveContext(pa_context_get_state(m_context.get()),
                             pa_context_errno(m_context.get()));
             if (m_stream)
                 MoveStream(pa_stream_get_state(m_stream.get()));
-        } while (m_loop && pa_mainloop_iterate(m_loop.get(), 0, nullptr) > 0);
+        } while (pa_mainloop_iterate(m_loop.get(), 0, nullptr) > 0);
         if (!Awaiting() || Clock::now() >= deadline)
-            break;
-        if (m_state == TPulseState::Redialling) {
-            std::this_thread::sleep_until(std::min(deadline, m_dialled + RedialInterval));
-            if (Clock::now() < deadline)
-                Dial(TPulseState::Queued);
-            continue;
-        }
+            return;
         const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now());
         if (pa_mainloop_prepare(m_loop.get(), static_cast<int>(left.count())) < 0 ||
             pa_mainloop_poll(m_loop.get()) < 0 || pa_mainloop_dispatch(m_loop.get()) < 0)
-            break;
+            return;
     }
-    if (Awaiting())
-        m_unanswered += Clock::now() - start;
 }
 
-void TPulseCapture::Dial(TPulseState dialling) noexcept {
-    m_dialled = Clock::now();
-    m_loop.reset(pa_mainloop_new());
-    m_context.reset(m_loop ? NewContext(pa_mainloop_get_api(m_loop.get())) : nullptr);
-    m_state = dialling;
+int TPulseCapture::Dial() noexcept {
+    Drop();
+    ++m_dials;
+    if (!m_loop)
+        return PA_ERR_INTERNAL;
+    m_context.reset(NewContext(pa_mainloop_get_api(m_loop.get())));
     if (!m_context)
-        return MoveContext(PA_CONTEXT_FAILED, PA_ERR_INTERNAL);
+        return PA_ERR_INTERNAL;
     // No autospawn: with no server running, fail at once and take ALSA. A
     // missing or stale socket fails here already.
     const bool dialled =
         pa_context_connect(m_context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0;
     if (const char* server = pa_context_get_server(m_context.get()))
         m_server = server;
-    if (!dialled)
-        MoveContext(PA_CONTEXT_FAILED, pa_context_errno(m_context.get()));
+    return dialled ? 0 : pa_context_errno(m_context.get());
 }
 
-TPulseState TPulseCapture::Request() noexcept {
+bool TPulseCapture::Request() noexcept {
+    m_requested = Clock::now();
     const pa_sample_spec sampleSpec = SpecFor(m_format);
     m_stream.reset(pa_stream_new(m_context.get(), "tapbars capture", &sampleSpec, nullptr));
     constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
@@ -171,31 +291,61 @@ TPulseState TPulseCapture::Request() noexcept {
     const char* source = m_device == "default" ? nullptr : m_device.c_str();
     if (m_stream &&
         pa_stream_connect_record(m_stream.get(), source, &attr, PA_STREAM_ADJUST_LATENCY) == 0)
-        return TPulseState::Requested;
+        return true;
     m_failure = pa_strerror(pa_context_errno(m_context.get()));
     Drop();
-    return TPulseState::Failed;
+    return false;
 }
 
 void TPulseCapture::Drop() noexcept {
     m_stream.reset();
     m_context.reset();
-    m_loop.reset();
     m_taken = 0;
+}
+
+void TPulseCapture::Fail(TPulseFailure failure, int reason) noexcept {
+    if (failure != m_last)
+        m_answered = false;
+    if (failure == TPulseFailure::Gone)
+        m_restarted = true;
+    m_last = failure;
+    m_reason = reason;
+    m_passFailed = true;
+}
+
+void TPulseCapture::Redial() noexcept {
+    Drop();
+    timeval when{};
+    pa_timeval_add(pa_gettimeofday(&when),
+                   static_cast<pa_usec_t>(
+                       std::chrono::duration_cast<std::chrono::microseconds>(m_backoff).count()));
+    SetRedialTimer(&when);
+    m_backoff = std::min(2 * m_backoff, std::max(m_interval, RedialFirst));
+}
+
+void TPulseCapture::SetRedialTimer(const timeval* when) noexcept {
+    if (m_redial)
+        pa_mainloop_get_api(m_loop.get())->time_restart(m_redial, when);
+}
+
+void TPulseCapture::Renew() noexcept {
+    m_renewed = Clock::now();
+    m_last = TPulseFailure::None;
+    m_reason = 0;
+    m_answered = false;
+    m_restarted = false;
+    m_backoff = RedialFirst;
 }
 
 bool TPulseCapture::Connect(std::chrono::milliseconds time) noexcept {
     const Clock::time_point deadline = Clock::now() + time + AnswerGrace;
-    Drop();
-    m_unanswered = {};
-    m_seen = TSeen::Nothing;
-    Dial(TPulseState::Connecting);
+    m_interval = time;
+    Start();
     Run(deadline);
     return m_state != TPulseState::Disconnected || m_reason != PA_ERR_CONNECTIONREFUSED;
 }
 
 void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format) {
-    using enum TPulseState;
     Close();
     const pa_sample_spec sampleSpec = SpecFor(format);
     if (sampleSpec.format == PA_SAMPLE_INVALID || format.channels > PA_CHANNELS_MAX ||
@@ -206,12 +356,7 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     }
     m_device = device;
     m_format = format;
-    if (m_state == Ready)
-        m_state = Request();
-    else if (m_state == Connecting)
-        m_state = Queued;
-    else
-        Dial(Queued);
+    Want();
     Run(Clock::now()); // the request goes out now
 }
 
@@ -220,23 +365,26 @@ void TPulseCapture::Wait(std::chrono::milliseconds time) {
     // Data sent before the confirmation has been taken in would be dropped,
     // so the loop runs until then; afterwards the data waits in the connection.
     Run(end + AnswerGrace);
-    if (m_state != TPulseState::Failed)
+    if (m_state != TPulseState::Failed && m_state != TPulseState::Refused)
         std::this_thread::sleep_until(end);
 }
 
-void TPulseCapture::RaiseNoAnswer() const {
-    switch (m_seen) {
-    case TSeen::Gone:
+void TPulseCapture::Raise() const {
+    switch (m_last) {
+    case TPulseFailure::Gone:
         throw EAuException(TAuError::ServerGone,
                            {.server = m_server, .system = pa_strerror(m_reason)});
-    case TSeen::Refused:
+    case TPulseFailure::Ended:
         throw EAuException(
             TAuError::StreamEnded,
             {.device = m_device, .server = m_server, .system = pa_strerror(m_reason)});
-    case TSeen::Answered:
-        throw EAuException(TAuError::ServerSlow, {.server = m_server});
-    case TSeen::Nothing:
-    case TSeen::Asked:
+    case TPulseFailure::Silent:
+        throw EAuException(TAuError::NoSound, {.device = m_device, .server = m_server});
+    case TPulseFailure::Unanswered:
+        if (m_answered)
+            throw EAuException(TAuError::ServerSlow, {.server = m_server});
+        break;
+    case TPulseFailure::None:
         break;
     }
     throw EAuException(TAuError::NoAnswer, {.server = m_server});
@@ -244,24 +392,31 @@ void TPulseCapture::RaiseNoAnswer() const {
 
 std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
                                    const std::function<void()>& onOverrun) {
+    using enum TPulseState;
     Run(Clock::now());
-    if (m_state == TPulseState::Failed)
+    switch (m_state) {
+    case Failed:
         throw EAuException(TAuError::StreamEnded,
                            {.device = m_device, .server = m_server, .system = m_failure});
-    if (Awaiting() && m_state != TPulseState::Connecting) {
-        if (m_unanswered < NoAnswerLimit)
-            return 0; // nothing captured yet
-        RaiseNoAnswer();
-    }
-    if (m_state != TPulseState::Recording)
+    case Refused:
+        throw EAuException(TAuError::ServerRefused, {.server = m_server, .system = m_failure});
+    case Disconnected:
+    case Connecting:
+    case Ready:
         throw EAuException(TAuError::NotOpen, {});
+    case Queued:
+    case Redialling:
+    case Requested:
+    case Recording:
+        break;
+    }
 
-    pa_stream* stream = m_stream.get();
-    bool lost = false;
     std::size_t filled = 0;
+    bool lost = false;
+    pa_stream* stream = m_state == Recording ? m_stream.get() : nullptr;
     const std::size_t frameBytes = m_format.FrameBytes();
     const std::size_t room = capacity - capacity % frameBytes;
-    while (filled < room) {
+    while (stream && filled < room) {
         const void* data = nullptr;
         std::size_t bytes = 0;
         if (pa_stream_peek(stream, &data, &bytes) < 0)
@@ -292,37 +447,22 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
     }
     if (lost && onOverrun)
         onOverrun();
+
+    // A pass on a stream that stayed confirmed: with data it is complete;
+    // with none, the source brought no sound. Digital silence is data.
+    const bool whole = m_state == Recording && !m_passFailed;
+    if (whole && filled > 0)
+        Renew();
+    else if (whole)
+        Fail(TPulseFailure::Silent, 0);
+    m_passFailed = false;
+    if (!(whole && filled > 0) && Clock::now() - m_renewed >= Budget)
+        Raise();
     return filled;
 }
 
 void TPulseCapture::Close() noexcept {
-    using enum TPulseState;
     m_taken = 0;
-    Run(Clock::now()); // a confirmation or a hang-up may have come meanwhile
-    switch (m_state) {
-    case Disconnected:
-    case Connecting:
-    case Ready:
-        return;
-    case Queued:
-        m_state = Connecting; // nothing was sent: the dial goes on
-        return;
-    case Recording:
-        pa_stream_disconnect(m_stream.get());
-        m_stream.reset();
-        m_state = Ready;
-        Run(Clock::now()); // sent now; the reply is taken in whenever the loop runs next
-        return;
-    case Requested:
-        // Unconfirmed, a stream cannot be disconnected, and unreferenced it
-        // would go on recording: dropping the connection ends it on the server.
-        if (m_seen == TSeen::Nothing)
-            m_seen = TSeen::Asked;
-        [[fallthrough]];
-    case Redialling:
-    case Failed:
-        Drop();
-        m_state = Disconnected;
-        return;
-    }
+    Unwant();
+    Run(Clock::now()); // a stream's end goes out now
 }
