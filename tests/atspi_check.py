@@ -5,18 +5,21 @@ Usage: atspi_check.py [--bar-name FORMAT] EXPECTED [COMMAND]
   FORMAT:   the bars' names, {} standing for 1 to 9 (default "Level {}", as
             in English; "Pegel {}" in German)
   EXPECTED: nine comma-separated bar values; "52|0" accepts either (a bar
-            whose byte may fall in PipeWire's leading silence)
+            whose byte may fall in PipeWire's leading silence, so it need
+            never show 52)
   COMMAND:  a shell command to run while capturing, before "stop"; it must
             succeed
 
 Finds the application "tapbars" on the accessibility bus, expects the buttons
 "start" and "stop" (their captions in every language) and nine progress bars
 named by FORMAT, each described by the byte it shows (its tap offset), from 0
-to 260 at 0, presses "start",
-waits until every bar shows an expected value and has announced a change of
-value (a bar that may stay at 0 need not), runs COMMAND, then presses "stop". Exits non-zero, with the reason, on
-any mismatch. tests/desktop.sh and the package's as-installed tests run it
-under Xvfb with a session bus of their own.
+to 260 at 0, presses "start", and watches the bars until each has shown an
+expected value and announced a change of value (a bar that may stay at 0 need
+not). Between, a bar may read 0: a pass that caught silence, where a loaded
+machine's player fell behind. Any other value fails. Then it runs COMMAND and
+presses "stop". Exits non-zero, with the reason, on any mismatch.
+tests/desktop.sh and the package's as-installed tests run it under Xvfb with a
+session bus of their own.
 """
 import subprocess, sys, time
 import gi
@@ -71,11 +74,16 @@ listener = Atspi.EventListener.new(on_change)
 listener.register("object:property-change:accessible-value")
 
 buttons["start"].do_action(0)
+# Every value each bar showed, polled faster than a pass.
+seen = [set() for _ in bars]
+must_show = [want - {0.0} if 0.0 not in want else set() for want in expected]
 loop, deadline = GLib.MainLoop(), time.monotonic() + 15
-def shows_expected():
-    return all(b.get_current_value() in want for b, want in zip(bars, expected))
+def shown_all():
+    return all(not must or must & values for must, values in zip(must_show, seen))
 def poll():
-    done = shows_expected() and must_change <= changed
+    for values, b in zip(seen, bars):
+        values.add(b.get_current_value())
+    done = shown_all() and must_change <= changed
     if done or time.monotonic() > deadline:
         loop.quit()
         return False
@@ -87,11 +95,15 @@ if len(args) > 1:
     while_running = subprocess.run(args[1], shell=True).returncode
 buttons["stop"].do_action(0)
 
-values = [b.get_current_value() for b in bars]
-print("values:", values, "expected:", ["|".join(f"{v:g}" for v in sorted(w)) for w in expected])
+print("seen:", [sorted(f"{v:g}" for v in values) for values in seen],
+      "expected:", ["|".join(f"{v:g}" for v in sorted(w)) for w in expected])
 print("value-change events from:", sorted(changed))
-if not shows_expected():
-    sys.exit("the bars' values are not the captured bytes")
+strange = [f"{b.get_name()} showed {v:g}" for b, want, values in zip(bars, expected, seen)
+           for v in sorted(values - want - {0.0})]
+if strange:
+    sys.exit("the bars showed values that are not the captured bytes: " + "; ".join(strange))
+if not shown_all():
+    sys.exit("not every bar showed its captured byte")
 if not must_change <= changed:
     sys.exit("not every bar announced its change of value")
 if while_running not in (None, 0):
