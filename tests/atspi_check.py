@@ -76,7 +76,7 @@ listener.register("object:property-change:accessible-value")
 buttons["start"].do_action(0)
 # Every value each bar showed, polled faster than a pass.
 seen = [set() for _ in bars]
-must_show = [want - {0.0} if 0.0 not in want else set() for want in expected]
+must_show = [set() if 0.0 in want else want for want in expected]
 loop, deadline = GLib.MainLoop(), time.monotonic() + 15
 def shown_all():
     return all(not must or must & values for must, values in zip(must_show, seen))
