@@ -182,8 +182,9 @@ TEST_P(CaptureServer, EachPassCapturesAboutOnePollingIntervalOfExactSamples) {
          {std::int16_t{0x1234}, std::int16_t{-1}, std::int16_t{256}, std::int16_t{0}}) {
         ServerRig::Play(sample);
         // The switch reaches the sink within a few passes. A loaded server
-        // links a pass's stream late now and then (EveryPassBringsAbout...):
-        // the sample must come back in a block that reaches every tap.
+        // links a pass's stream late now and then, and that pass falls short
+        // (EveryPassBringsAboutOnePollingInterval): the sample must come back
+        // in a block that reaches every tap.
         bool seen = false;
         for (int attempt = 0; attempt < 25 && !seen; ++attempt) {
             const auto block = RunPass(*m_input);
