@@ -8,6 +8,7 @@
 #include "Samples.h"
 #include "ServerRig.h"
 #include "SlowLink.h"
+#include "Unit2.h"
 #include "WorkerControl.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
@@ -170,8 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Routes, CaptureServer,
                                            Route::AlsaPipeWirePlugin),
                          ParamName);
 
-// A pass reaching this many bytes gives every tap its byte (the last is 1500).
-constexpr std::size_t ReachesEveryTap = 1500;
+// A pass longer than the worker's farthest tap gives every bar its byte.
+constexpr std::size_t ReachesEveryTap =
+    static_cast<std::size_t>(std::ranges::max(TMyThread::Taps, {}, &TMyThread::Tap::offset).offset);
 // A pass brings nothing from before its own stream: 200 ms at 8000 frames per
 // second, 1600 frames, and half as much again is room for a late wake-up.
 constexpr std::size_t MostPassBytes = 2 * 2400;
