@@ -30,6 +30,8 @@ set(data_dir ${PROJECT_SOURCE_DIR}/data)
 set(po_dir ${PROJECT_SOURCE_DIR}/po)
 set(out_dir ${PROJECT_BINARY_DIR}/data)
 set(pot_dir ${PROJECT_BINARY_DIR}/po)
+# The commands write into these; Ninja makes an output's folder, Make does not.
+file(MAKE_DIRECTORY ${out_dir}/en ${pot_dir}/man)
 
 file(STRINGS ${po_dir}/LINGUAS TAPBARS_LINGUAS REGEX "^[^#]")
 string(REGEX REPLACE "[ \t]+" ";" TAPBARS_LINGUAS "${TAPBARS_LINGUAS}")
@@ -79,6 +81,7 @@ set(configure_pages)
 foreach(lang ${TAPBARS_LINGUAS})
     set(page ${out_dir}/man/${lang}/tapbars.1)
     set(TAPBARS_MAN_PAGE_${lang} ${page})
+    file(MAKE_DIRECTORY ${out_dir}/man/${lang})
     list(APPEND man_pages ${page})
     list(APPEND configure_pages
         COMMAND ${CMAKE_COMMAND} -DIN=${page}.in -DOUT=${page}
