@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -121,21 +122,33 @@ TEST_F(CaptureFile, BlockStaysReadableWhenStopClosesTheInputMidPass) {
 // open the input again behind the stop. The input stays usable afterwards.
 TEST_F(CaptureFile, StopDuringAReadLeavesTheInputClosedForTheReadersNextPass) {
     Configure();
-    m_input->PollingInterval = 300;
+    // A read long enough that the stop below lands in it on a busy machine.
+    m_input->PollingInterval = 2000;
     std::atomic<bool> stopped{false};
+    std::atomic<bool> opened{false};
     const TAuInput::TStopped isStopped = [&stopped] { return stopped.load(); };
     bool reopened = true;
+    std::string readFailed;
     std::thread reader([&] {
         std::uint8_t* buffer = nullptr;
         std::uint32_t bytes = BlockBytes;
         m_input->BeginReading(isStopped);
-        m_input->ReadChunk(buffer, bytes); // holds the input for 300 ms
+        opened = true;
+        try {
+            m_input->ReadChunk(buffer, bytes); // holds the input for 2 s
+        } catch (const EAuException& e) {
+            readFailed = e.what(); // the stop came first
+        }
         reopened = m_input->BeginReading(isStopped);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!opened)
+        std::this_thread::yield();
+    // Into the read; no event tells its start, and 1.5 s of it remain.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     stopped = true;
     m_input->EndReading(); // waits for the read, then goes first
     reader.join();
+    EXPECT_EQ(readFailed, "") << "the stop came before the read, not during it";
     EXPECT_FALSE(reopened) << "the reader's next pass opened the input after the stop";
     EXPECT_TRUE(ProcessProbe::InputClosed(*m_input));
 

@@ -6,6 +6,7 @@
 #include "Samples.h"
 #include "TApplication.h"
 #include "Unit1.h"
+#include "WorkerNews.h"
 #include "capture/EAuException.h"
 
 #include <QApplication>
@@ -250,7 +251,7 @@ TEST_F(Window, CaptureFailureIsShownOnceAndTheWindowCarriesOn) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 2000));
         EXPECT_TRUE(boxes.text.startsWith(QString::fromUtf8(c.message)))
             << boxes.text.toStdString();
-        QTest::qWait(100);
+        DeliverEndOf(*WorkerThread);
         EXPECT_EQ(boxes.count, 1) << "one box per failure";
         EXPECT_NE(WorkerThread->FatalException(), nullptr) << "still names the ended worker";
         EXPECT_EQ(Form1->iLedBar3->Position(), 77) << "bars keep their positions";
@@ -261,7 +262,8 @@ TEST_F(Window, CaptureFailureIsShownOnceAndTheWindowCarriesOn) {
         Click(Form1->Button1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.count == 2; }, 2000));
         Click(Form1->Button2);
-        QTest::qWait(50);
+        ASSERT_TRUE(WorkerEnds());
+        DeliverEndOf(*WorkerThread);
         EXPECT_EQ(boxes.count, 2) << "stop shows nothing";
     }
 }
@@ -276,7 +278,7 @@ TEST_F(Window, StopAtAnyPointOfAPassShowsNothing) {
         QTest::qWait(delay);
         Click(Form1->Button2);
         ASSERT_TRUE(WorkerEnds()) << "delay " << delay;
-        QTest::qWait(20);
+        DeliverEndOf(*WorkerThread);
         EXPECT_TRUE(boxes.text.isEmpty()) << "delay " << delay << ": " << boxes.text.toStdString();
         EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1)) << "delay " << delay;
     }
@@ -310,11 +312,13 @@ TEST_F(Window, StartRightAfterStopCapturesAgain) {
 
 TEST_F(Window, StartWhileTheStoppedWorkerEndsItsPassWaitsForIt) {
     Open();
+    // Passes of 2 s, so that the clicks below land inside a read however
+    // busy the machine is.
+    Form1->DXAudioIn1->PollingInterval = 2000;
     Click(Form1->Button1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
-    // Told to stop, the worker is still inside its 200 ms read: Stop's own
+    ASSERT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 10000));
+    // Told to stop, the worker is still inside its read: Stop's own
     // EndReading would wait for that read, so set only the flag here.
-    QTest::qWait(50); // well inside the next pass's read
     TMyThread* stopped = WorkerThread.get();
     stopped->Terminate();
     Click(Form1->Button1);
@@ -322,19 +326,18 @@ TEST_F(Window, StartWhileTheStoppedWorkerEndsItsPassWaitsForIt) {
     EXPECT_EQ(WorkerThread.get(), stopped) << "no second worker beside the first";
     for (TiLedBar* bar : Form1->Bars)
         bar->SetPosition(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkerThread.get() != stopped; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkerThread.get() != stopped; }, 10000));
     EXPECT_FALSE(WorkerThread->Terminated());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 10000));
 
     // Stop cancels such a start.
-    QTest::qWait(50);
     stopped = WorkerThread.get();
     stopped->Terminate();
     Click(Form1->Button1);
     ASSERT_FALSE(stopped->Finished()) << "the pass ended too soon to test this";
     Click(Form1->Button2);
-    ASSERT_TRUE(WorkerEnds());
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 10000));
+    DeliverEndOf(*stopped);
     EXPECT_EQ(WorkerThread.get(), stopped);
     EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
 }
@@ -358,7 +361,7 @@ TEST_F(Window, WindowGoneWithAFailureOnItsWayShowsNothing) {
     while (!WorkerThread->Finished())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     TApplication::Instance()->CreateForm(Form1); // replaces, and so destroys, the window
-    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents();        // the ended worker's news, joined with the window
     EXPECT_EQ(boxes.count, 0);
     EXPECT_EQ(WorkerThread, nullptr);
 }

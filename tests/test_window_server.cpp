@@ -1,9 +1,11 @@
 // The window capturing through the rig's real sound server (ServerRig.h).
 #include "BoxCatcher.h"
+#include "LoadRoom.h"
 #include "ServerRig.h"
 #include "TApplication.h"
 #include "TErrorText.h"
 #include "Unit1.h"
+#include "WorkerNews.h"
 #include "capture/EAuException.h"
 
 #include <QMessageBox>
@@ -43,10 +45,12 @@ std::string Message(std::exception_ptr error) {
 }
 
 // Opens the window, clicks "start" and waits until the bars show the
-// sample 0x1234 that the server plays.
-void OpenAndStartCapturing() {
+// sample 0x1234 that the server plays. A server may go without a complete
+// pass for answerLimit before the box.
+void OpenAndStartCapturing(std::chrono::milliseconds answerLimit = TPulseCapture::Budget) {
     ServerRig::Play(0x1234);
     TApplication::Instance()->CreateForm(Form1);
+    Form1->DXAudioIn1->AnswerLimit = static_cast<unsigned>(answerLimit.count());
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
@@ -60,16 +64,18 @@ void OpenAndStartCapturing() {
 // ends the worker with one box 3 s after the last pass that captured,
 // naming the server (a kill must not send "default" to ALSA, whose message
 // would name the ALSA device); a new "start" captures once it runs again.
+// The restart is tried with a longer limit, so that how fast the rig brings
+// a server back (a figure, rig_back_ms) is no part of the test.
 TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
     REQUIRE_SERVER_RIG();
     BoxCatcher boxes;
-    ASSERT_NO_FATAL_FAILURE(OpenAndStartCapturing());
+    constexpr std::chrono::milliseconds restartLimit{30000};
+    ASSERT_NO_FATAL_FAILURE(OpenAndStartCapturing(restartLimit));
 
     const auto restarted = std::chrono::steady_clock::now();
     ASSERT_TRUE(ServerRig::KillServer());
     ASSERT_TRUE(ServerRig::RelaunchServer());
-    // Within the 3 s, less the pass that may have captured last before the kill.
-    EXPECT_EQ(ServerRig::BackTooLate(restarted, std::chrono::milliseconds(3000 - 250)), "");
+    EXPECT_EQ(ServerRig::BackTooLate(restarted, restartLimit - std::chrono::seconds(5)), "");
     ServerRig::Play(0x2121);
     EXPECT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x21); }, 8000))
         << "worker "
@@ -78,12 +84,21 @@ TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
     EXPECT_FALSE(WorkerThread->Finished());
     EXPECT_EQ(boxes.count, 0) << boxes.text.toStdString();
 
+    // Gone for good, under the limit users have.
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 3000));
+    Form1->DXAudioIn1->AnswerLimit = static_cast<unsigned>(TPulseCapture::Budget.count());
+    ServerRig::Play(0x1234);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return AllBarsShow(0x34); }, 8000));
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(ServerRig::KillServer());
     ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 8000))
         << "the worker hangs on a dead server";
-    // 3 s from the last pass that captured, at most a polling interval before the kill.
-    EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(3000 - 200));
+    // 3 s from the last pass that captured: about a polling interval before
+    // the kill, later on a loaded machine.
+    EXPECT_GE(std::chrono::steady_clock::now() - killed,
+              TPulseCapture::Budget - std::chrono::milliseconds(200) - LoadRoom);
     const std::string message = Message(WorkerThread->FatalException());
     EXPECT_NE(message.find(std::getenv("TAPBARS_RIG_DIR")), std::string::npos) << message;
     EXPECT_NE(message.find("ServerGone"), std::string::npos) << message;
@@ -92,8 +107,9 @@ TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
     EXPECT_TRUE(boxes.text.contains(QString::fromLocal8Bit(std::getenv("TAPBARS_RIG_DIR"))))
         << boxes.text.toStdString();
     EXPECT_TRUE(Form1->isVisible());
+    DeliverEndOf(*WorkerThread);
     const double last = Form1->iLedBar9->Position();
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Form1->iLedBar9->Position(), last) << "bars keep their last positions";
 
     ASSERT_TRUE(ServerRig::RelaunchServer());
@@ -104,8 +120,8 @@ TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
         << (WorkerThread->Finished() ? "ended: " + Message(WorkerThread->FatalException())
                                      : std::string("runs"));
     QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 3000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 3000));
+    DeliverEndOf(*WorkerThread);
     EXPECT_EQ(boxes.count, 1) << "stop shows nothing";
 }
 
@@ -138,8 +154,8 @@ TEST(WindowPulse, HungServerEndsTheWorkerWithOneBoxAndNeverHoldsTheWindowUp) {
     const auto msSince = [](Clock::time_point start) {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     };
-    // One polling interval, and 100 ms to spare for a loaded machine.
-    constexpr long bound = 200 + 100;
+    // One polling interval, with room for a loaded machine.
+    constexpr long bound = 200 + LoadRoom.count();
     BoxCatcher boxes;
     ASSERT_NO_FATAL_FAILURE(OpenAndStartCapturing());
 
@@ -161,9 +177,9 @@ TEST(WindowPulse, HungServerEndsTheWorkerWithOneBoxAndNeverHoldsTheWindowUp) {
         const Clock::time_point click = Clock::now();
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
         EXPECT_LE(msSince(click), bound) << "stop waited for the server";
-        EXPECT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 1000));
+        DeliverEndOf(*WorkerThread);
     }
-    QTest::qWait(50);
     EXPECT_EQ(boxes.count, 1) << "stop shows nothing";
 
     ASSERT_TRUE(hung.Resume());

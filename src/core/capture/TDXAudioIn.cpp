@@ -93,7 +93,8 @@ TCaptureBackend& TDXAudioIn::BackendFor(const std::string& device) {
     // Connecting happens here, not at construction, so start-up does not
     // wait for a server.
     if (!m_defaultBackend)
-        m_defaultBackend = m_pulse.Connect(std::chrono::milliseconds(PollingInterval))
+        m_defaultBackend = m_pulse.Connect(std::chrono::milliseconds(PollingInterval),
+                                           std::chrono::milliseconds(AnswerLimit))
                                ? static_cast<TCaptureBackend*>(&m_pulse)
                                : &m_alsa;
     return *m_defaultBackend;

@@ -48,6 +48,9 @@ public:
     unsigned PollingInterval = 100;  // ms a read waits before collecting
     std::int64_t SamplesToRead = -1; // frames until end of input; -1: no end
     int RecTime = -1;                // seconds until end of input; -1: no end
+    // ms a sound server may go without a complete pass before ReadChunk
+    // raises; read at a start's first BeginReading.
+    unsigned AnswerLimit = static_cast<unsigned>(TPulseCapture::Budget.count());
     std::function<void()> OnOverrun; // called on the reading thread, lock held
 
     const std::vector<std::string>& Devices() const noexcept { return m_devices; }

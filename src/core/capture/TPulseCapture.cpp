@@ -337,9 +337,11 @@ void TPulseCapture::Renew() noexcept {
     m_backoff = RedialFirst;
 }
 
-bool TPulseCapture::Connect(std::chrono::milliseconds time) noexcept {
+bool TPulseCapture::Connect(std::chrono::milliseconds time,
+                            std::chrono::milliseconds budget) noexcept {
     const Clock::time_point deadline = Clock::now() + time + AnswerGrace;
     m_interval = time;
+    m_budget = budget;
     Start();
     Run(deadline);
     return m_state != TPulseState::Disconnected || m_reason != PA_ERR_CONNECTIONREFUSED;
@@ -456,7 +458,7 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
     else if (whole)
         Fail(TPulseFailure::Silent, 0);
     m_passFailed = false;
-    if (!(whole && filled > 0) && Clock::now() - m_renewed >= Budget)
+    if (!(whole && filled > 0) && Clock::now() - m_renewed >= m_budget)
         Raise();
     return filled;
 }

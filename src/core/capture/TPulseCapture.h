@@ -24,9 +24,10 @@
 // loop, RedialFirst after the failure, twice that after the next, up to the
 // start's polling interval; a complete pass sets it back to RedialFirst. A
 // server that answers the dial and says no (access, version) is final: Collect
-// raises at once. Otherwise Collect raises once Budget has passed since the
-// start, the last complete pass, or the first stream that a server back from
-// a restart confirmed, naming the last failure (TPulseState.h).
+// raises at once. Otherwise Collect raises once the start's budget (Budget,
+// unless Connect is given another) has passed since the start, the last
+// complete pass, or the first stream that a server back from a restart
+// confirmed, naming the last failure (TPulseState.h).
 class TPulseCapture : public TCaptureBackend {
 public:
     using Clock = std::chrono::steady_clock;
@@ -45,10 +46,11 @@ public:
     TPulseCapture(const TPulseCapture&) = delete;
     TPulseCapture& operator=(const TPulseCapture&) = delete;
 
-    // A new start: a new budget, and a fresh dial, waited on for at most
-    // time, the polling interval. False when no server is there (no socket,
-    // or the connection refused).
-    bool Connect(std::chrono::milliseconds time) noexcept;
+    // A new start: a new budget of budget, and a fresh dial, waited on for
+    // at most time, the polling interval. False when no server is there (no
+    // socket, or the connection refused).
+    bool Connect(std::chrono::milliseconds time,
+                 std::chrono::milliseconds budget = Budget) noexcept;
     // Asks for a stream from a source, or "default"; raises for a format
     // the server cannot take.
     void Open(const std::string& device, const TCaptureFormat& format) override;
@@ -131,6 +133,7 @@ private:
     bool m_restarted = false; // the server went away: its next confirmed stream renews
     bool m_passFailed = false;
     std::chrono::milliseconds m_interval{200};
+    std::chrono::milliseconds m_budget = Budget;
     std::chrono::milliseconds m_backoff = RedialFirst;
     unsigned m_dials = 0;
 };
