@@ -546,6 +546,36 @@ private:
     int m_opened = 0;
 };
 
+// The input as the worker sees it, noting when each read that brought bytes
+// began: a pass that captured renews the answer limit after that.
+class TimedInput : public TAuInput {
+public:
+    explicit TimedInput(TDXAudioIn& input)
+        : m_input(input) {}
+
+    bool BeginReading(const TStopped& stopped) override { return m_input.BeginReading(stopped); }
+    void EndReading() noexcept override { m_input.EndReading(); }
+    void ReadChunk(std::uint8_t*& buffer, std::uint32_t& bytes) override {
+        const Clock::rep began = Clock::now().time_since_epoch().count();
+        m_input.ReadChunk(buffer, bytes);
+        if (bytes > 0) {
+            m_lastBegan = began;
+            ++m_captured;
+        }
+    }
+    void NewStart() noexcept override { m_input.NewStart(); }
+
+    int Captured() const noexcept { return m_captured; }
+    Clock::time_point LastBegan() const noexcept {
+        return Clock::time_point(Clock::duration(m_lastBegan.load()));
+    }
+
+private:
+    TDXAudioIn& m_input;
+    std::atomic<Clock::rep> m_lastBegan{0};
+    std::atomic<int> m_captured{0};
+};
+
 } // namespace
 
 // A server that takes connections but answers nothing (stopped with SIGSTOP
@@ -602,6 +632,7 @@ TEST(CaptureServerFaults, HungServerNeverHoldsStopUpAndEndsTheCaptureAfterThreeS
         const Clock::time_point stop = Clock::now();
         worker->Terminate();
         input.EndReading();
+        ProcessProbe::Report("stop_ms", MsSince(stop));
         EXPECT_LE(MsSince(stop), StopBoundMs) << "EndReading waited for the server";
         EXPECT_LE(MsUntilFinished(*worker, 3000), StopBoundMs) << "the worker's pass ran on";
         EXPECT_TRUE(worker->Finished());
@@ -626,6 +657,7 @@ TEST(CaptureServerFaults, HungServerNeverHoldsStopUpAndEndsTheCaptureAfterThreeS
         const Clock::time_point stop = Clock::now();
         worker->Terminate();
         input.EndReading();
+        ProcessProbe::Report("stop_ms", MsSince(stop));
         EXPECT_LE(MsSince(stop), StopBoundMs) << "EndReading waited for the server";
         EXPECT_LE(MsUntilFinished(*worker, 3000), StopBoundMs) << "the worker's pass ran on";
         ASSERT_TRUE(again.Resume());
@@ -690,8 +722,9 @@ TEST(CaptureServerFaults, HungServerGivesEachStartItsOwnThreeSeconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     control.Stop();
     MsUntilFinished(*worker, 3000);
-    posted.Run();
     ASSERT_TRUE(worker->Finished());
+    worker->WaitFor(); // its last act posts its news
+    posted.Run();
     ASSERT_EQ(failure, "") << "the first start ended by itself";
 
     const Clock::time_point restarted = Clock::now();
@@ -980,29 +1013,23 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
 
     if (row.moment == Moment::UnderTheWorker) {
         HandoffBars bars;
-        // Each pass that captured renews the limit, then shows its bytes.
-        std::atomic<Clock::rep> lastShown{0};
-        const TMyThread::TShowPosition show = [&, toBars = bars.Show()](std::size_t bar,
-                                                                        double value) {
-            toBars(bar, value);
-            lastShown = Clock::now().time_since_epoch().count();
-        };
+        TimedInput timed(m_input);
         PostedCalls posted;
         TThread::Ptr<TMyThread> worker;
         std::vector<std::string> failures;
-        WorkerControl control(worker, m_input, m_input.BlockBytes(), show, posted.Post(),
+        WorkerControl control(worker, timed, m_input.BlockBytes(), bars.Show(), posted.Post(),
                               [&](std::exception_ptr error) {
                                   failures.push_back(
                                       MessageOf([&] { std::rethrow_exception(error); }));
                               });
         control.Start();
+        // A few passes in, so that a limit that passes did not renew would
+        // show; the last of them renewed it after its read began.
         const Clock::time_point started = Clock::now();
-        while (bars.position[8].Value() != 0x11 && MsSince(started) < 8000)
+        while (timed.Captured() < 4 && MsSince(started) < 8000)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_EQ(bars.position[8].Value(), 0x11) << "no capture before the fault";
-        // Every pass before the fault captured: the last one did at most the
-        // hand-off's time (room for a loaded machine) before its show.
-        m_captured = Clock::time_point(Clock::duration(lastShown.load())) - LoadRoom;
+        ASSERT_GE(timed.Captured(), 4) << "no capture before the fault";
+        m_captured = timed.LastBegan();
         Fault();
         ASSERT_TRUE(m_killed);
         if (Return(0x2727)) {
@@ -1015,6 +1042,8 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         } else {
             while (!worker->Finished() && MsSince(m_faulted) < 10000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (worker->Finished())
+                worker->WaitFor(); // its last act posts its news
         }
         posted.Run();
         EXPECT_EQ(worker->Finished(), !row.back);
@@ -1050,6 +1079,10 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         Fault();
         break;
     case Moment::WhileStopped: {
+        // Long reads, so that waiting out a dial or a read on top of the
+        // pass through ALSA would stand out above the room.
+        if (!row.back)
+            m_input.PollingInterval = 2000;
         const long atOnce = row.back ? 0 : AlsaPassMs() + LoadRoom.count();
         m_input.EndReading();
         Fault();
@@ -1066,8 +1099,11 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         m_input.EndReading();
         return;
     case Moment::AccessDenied: {
-        // A refusal comes before any read: sooner than a pass through ALSA.
-        const long atOnce = AlsaPassMs() + LoadRoom.count();
+        // A refusal comes before any read: sooner than one read, which is
+        // long here, so that waiting one out would show.
+        m_input.EndReading();
+        m_input.PollingInterval = 2000;
+        const long atOnce = m_input.PollingInterval;
         const RefusingServer refusing;
         ASSERT_TRUE(refusing.Up());
         setenv("PULSE_SERVER", refusing.Address().c_str(), 1);

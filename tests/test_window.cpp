@@ -318,7 +318,10 @@ TEST_F(Window, StartWhileTheStoppedWorkerEndsItsPassWaitsForIt) {
     Click(Form1->Button1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 10000));
     // Told to stop, the worker is still inside its read: Stop's own
-    // EndReading would wait for that read, so set only the flag here.
+    // EndReading would wait for that read, so set only the flag here. The
+    // worker shows its bars, then goes into the next read; nothing tells
+    // when, so give it 300 ms of the read's 2 s.
+    QTest::qWait(300);
     TMyThread* stopped = WorkerThread.get();
     stopped->Terminate();
     Click(Form1->Button1);
@@ -331,13 +334,14 @@ TEST_F(Window, StartWhileTheStoppedWorkerEndsItsPassWaitsForIt) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return BarsShowCapture(); }, 10000));
 
     // Stop cancels such a start.
+    QTest::qWait(300);
     stopped = WorkerThread.get();
     stopped->Terminate();
     Click(Form1->Button1);
     ASSERT_FALSE(stopped->Finished()) << "the pass ended too soon to test this";
     Click(Form1->Button2);
     ASSERT_TRUE(QTest::qWaitFor([] { return WorkerThread->Finished(); }, 10000));
-    DeliverEndOf(*stopped);
+    DeliverEndOf(*WorkerThread);
     EXPECT_EQ(WorkerThread.get(), stopped);
     EXPECT_TRUE(ProcessProbe::InputClosed(*Form1->DXAudioIn1));
 }

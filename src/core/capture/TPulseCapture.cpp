@@ -133,7 +133,7 @@ void TPulseCapture::MoveStream(pa_stream_state_t state) noexcept {
     case PA_STREAM_READY:
         if (m_state != Requested)
             return;
-        // A server back from a restart gets the 3 s that a start gets.
+        // A server back from a restart gets the budget that a start gets.
         if (m_restarted)
             Renew();
         m_state = Recording;
