@@ -1221,6 +1221,52 @@ TEST(CaptureServerFaults, SlowServerIsReportedAsSlowNotAsHung) {
     input.EndReading();
 }
 
+// A server that crashes right after it confirms each new stream, and is
+// relaunched at once (as socket activation would), gets its one error: a
+// confirmation is no complete pass, and a restart renews nothing.
+TEST(CaptureServerFaults, ServerCrashingAfterEachConfirmationEndsWithOneError) {
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x6161);
+    TDXAudioIn input;
+    Configure(input, 65536, 200);
+    input.NewStart();
+    // The last complete pass renews the limit after its read began.
+    const Clock::time_point began = Clock::now();
+    ASSERT_FALSE(RunPass(input).empty()) << "no capture before the crashes";
+
+    std::atomic<bool> done{false};
+    std::atomic<int> crashes{0};
+    std::thread crasher([&] {
+        while (!done) {
+            if (ServerRig::CaptureStreams().empty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            // Time for the confirmation to reach the input, which runs its
+            // connection through the read.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (ServerRig::KillServer() && ServerRig::RelaunchServer())
+                ++crashes;
+        }
+    });
+    std::string message;
+    while (message.empty() && MsSince(began) < 20000) {
+        message = MessageOf([&] { RunPass(input); });
+        if (message == "(nothing thrown)")
+            message.clear();
+    }
+    const long ms = MsSince(began);
+    done = true;
+    crasher.join();
+    input.EndReading();
+    ProcessProbe::Report("crashes", crashes);
+    ProcessProbe::Report("ms_to_error", ms);
+    EXPECT_GE(crashes, 2) << "the server was not crashed again and again";
+    EXPECT_GE(ms, TPulseCapture::Budget.count()) << message;
+    EXPECT_NE(message.find("ServerGone"), std::string::npos) << message;
+    EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
+}
+
 // A server that takes a new start's connection and then hangs before it
 // confirms a stream gave no evidence of being merely slow: "does not answer".
 TEST(CaptureServerFaults, ServerHungAfterTakingTheConnectionIsNotCalledSlow) {

@@ -131,11 +131,10 @@ void TPulseCapture::MoveStream(pa_stream_state_t state) noexcept {
     case PA_STREAM_CREATING:
         return;
     case PA_STREAM_READY:
+        // A confirmation alone renews nothing: a server that crashes after
+        // each one must still run out the budget.
         if (m_state != Requested)
             return;
-        // A server back from a restart gets the budget that a start gets.
-        if (m_restarted)
-            Renew();
         m_state = Recording;
         return;
     case PA_STREAM_FAILED:
@@ -306,8 +305,6 @@ void TPulseCapture::Drop() noexcept {
 void TPulseCapture::Fail(TPulseFailure failure, int reason) noexcept {
     if (failure != m_last)
         m_answered = false;
-    if (failure == TPulseFailure::Gone)
-        m_restarted = true;
     m_last = failure;
     m_reason = reason;
     m_passFailed = true;
@@ -333,7 +330,6 @@ void TPulseCapture::Renew() noexcept {
     m_last = TPulseFailure::None;
     m_reason = 0;
     m_answered = false;
-    m_restarted = false;
     m_backoff = RedialFirst;
 }
 

@@ -25,9 +25,8 @@
 // start's polling interval; a complete pass sets it back to RedialFirst. A
 // server that answers the dial and says no (access, version) is final: Collect
 // raises at once. Otherwise Collect raises once the start's budget (Budget,
-// unless Connect is given another) has passed since the start, the last
-// complete pass, or the first stream that a server back from a restart
-// confirmed, naming the last failure (TPulseState.h).
+// unless Connect is given another) has passed since the start or the last
+// complete pass, naming the last failure (TPulseState.h).
 class TPulseCapture : public TCaptureBackend {
 public:
     using Clock = std::chrono::steady_clock;
@@ -106,8 +105,7 @@ private:
     void Redial() noexcept;
     // Arms the redial timer for when, or disarms it (null); none without a loop.
     void SetRedialTimer(const timeval* when) noexcept;
-    // A start, a complete pass, a server back: the budget and the backoff
-    // start over.
+    // A start, a complete pass: the budget and the backoff start over.
     void Renew() noexcept;
     [[noreturn]] void Raise() const;
 
@@ -130,7 +128,6 @@ private:
     TPulseFailure m_last = TPulseFailure::None;
     int m_reason = 0;
     bool m_answered = false;
-    bool m_restarted = false; // the server went away: its next confirmed stream renews
     bool m_passFailed = false;
     std::chrono::milliseconds m_interval{200};
     std::chrono::milliseconds m_budget = Budget;

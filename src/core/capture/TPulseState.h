@@ -35,10 +35,9 @@ enum class TPulseState {
     Refused,      // the server answered the dial and said no; Collect raises why
 };
 
-// The last failure since the budget started over: at the start, at a
+// The last failure since the budget started over: at the start, and at a
 // complete pass (a stream that stayed confirmed through a whole pass and
-// brought at least a byte), and at the first stream a server back from a
-// restart confirms. When the budget runs out, the box names it; one flag,
+// brought at least a byte). When the budget runs out, the box names it; one flag,
 // "a dial was answered after a request went unanswered", tells slow from hung.
 //
 //   None        nothing failed, nothing answered-----------------> NoAnswer
