@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -556,24 +557,34 @@ public:
     bool BeginReading(const TStopped& stopped) override { return m_input.BeginReading(stopped); }
     void EndReading() noexcept override { m_input.EndReading(); }
     void ReadChunk(std::uint8_t*& buffer, std::uint32_t& bytes) override {
-        const Clock::rep began = Clock::now().time_since_epoch().count();
+        const Clock::time_point began = Clock::now();
         m_input.ReadChunk(buffer, bytes);
         if (bytes > 0) {
+            std::lock_guard lock(m_lock);
             m_lastBegan = began;
             ++m_captured;
+            m_changed.notify_all();
         }
     }
     void NewStart() noexcept override { m_input.NewStart(); }
 
-    int Captured() const noexcept { return m_captured; }
-    Clock::time_point LastBegan() const noexcept {
-        return Clock::time_point(Clock::duration(m_lastBegan.load()));
+    // Waits for reads that brought bytes, passes in all; 8 s at most.
+    int WaitCaptured(int passes) {
+        std::unique_lock lock(m_lock);
+        m_changed.wait_for(lock, std::chrono::seconds(8), [&] { return m_captured >= passes; });
+        return m_captured;
+    }
+    Clock::time_point LastBegan() {
+        std::lock_guard lock(m_lock);
+        return m_lastBegan;
     }
 
 private:
     TDXAudioIn& m_input;
-    std::atomic<Clock::rep> m_lastBegan{0};
-    std::atomic<int> m_captured{0};
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    Clock::time_point m_lastBegan;
+    int m_captured = 0;
 };
 
 } // namespace
@@ -1025,10 +1036,7 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         control.Start();
         // A few passes in, so that a limit that passes did not renew would
         // show; the last of them renewed it after its read began.
-        const Clock::time_point started = Clock::now();
-        while (timed.Captured() < 4 && MsSince(started) < 8000)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_GE(timed.Captured(), 4) << "no capture before the fault";
+        ASSERT_GE(timed.WaitCaptured(4), 4) << "no capture before the fault";
         m_captured = timed.LastBegan();
         Fault();
         ASSERT_TRUE(m_killed);
