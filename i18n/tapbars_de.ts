@@ -80,10 +80,6 @@
         <translation>Der Standard-Soundserver hat geantwortet, aber tapbars die Aufnahme verweigert.</translation>
     </message>
     <message>
-        <source>Check that you may use this sound server: a program started as another user, such as root, cannot use the sound server of your session. Then press &quot;start&quot; again.</source>
-        <translation>Prüfen Sie, ob Sie diesen Soundserver verwenden dürfen: Ein Programm, das als anderer Benutzer gestartet wurde, etwa als root, kann den Soundserver Ihrer Sitzung nicht verwenden. Drücken Sie dann erneut „start“.</translation>
-    </message>
-    <message>
         <source>The sound server at &quot;%1&quot; went away and did not come back.</source>
         <translation>Der Soundserver unter „%1“ ist weggefallen und nicht wieder erreichbar.</translation>
     </message>
@@ -182,6 +178,30 @@
     <message>
         <source>The sound system has no capture device number %1: its capture devices are numbered from 0 to %2.</source>
         <translation>Das Soundsystem hat kein Aufnahmegerät mit der Nummer %1; seine Aufnahmegeräte sind von 0 bis %2 nummeriert.</translation>
+    </message>
+    <message>
+        <source>Start tapbars as yourself, in your own desktop session: a program started as another user, such as root, may not use your session&apos;s sound server. Then press &quot;start&quot; again.</source>
+        <translation>Starten Sie tapbars als Sie selbst, in Ihrer eigenen Desktop-Sitzung: Ein Programm, das als anderer Benutzer gestartet wurde, etwa als root, darf den Soundserver Ihrer Sitzung unter Umständen nicht verwenden. Drücken Sie dann erneut „start“.</translation>
+    </message>
+    <message>
+        <source>The sound server at &quot;%1&quot; does not understand what tapbars asks of it.</source>
+        <translation>Der Soundserver unter „%1“ versteht nicht, worum tapbars ihn bittet.</translation>
+    </message>
+    <message>
+        <source>The default sound server does not understand what tapbars asks of it.</source>
+        <translation>Der Standard-Soundserver versteht nicht, worum tapbars ihn bittet.</translation>
+    </message>
+    <message>
+        <source>The sound server and tapbars do not work together: the server may be too old or too new, or not fully compatible with PulseAudio. Update the sound server and tapbars, then press &quot;start&quot; again.</source>
+        <translation>Soundserver und tapbars passen nicht zusammen: Der Server ist vielleicht zu alt oder zu neu oder nicht ganz mit PulseAudio verträglich. Aktualisieren Sie den Soundserver und tapbars und drücken Sie dann erneut „start“.</translation>
+    </message>
+    <message>
+        <source>tapbars could not ask the sound server at &quot;%1&quot; for a recording.</source>
+        <translation>tapbars konnte beim Soundserver unter „%1“ keine Aufnahme anfordern.</translation>
+    </message>
+    <message>
+        <source>tapbars could not ask the default sound server for a recording.</source>
+        <translation>tapbars konnte beim Standard-Soundserver keine Aufnahme anfordern.</translation>
     </message>
 </context>
 <context>

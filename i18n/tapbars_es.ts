@@ -80,10 +80,6 @@
         <translation>El servidor de sonido predeterminado respondió, pero no permitió grabar a tapbars.</translation>
     </message>
     <message>
-        <source>Check that you may use this sound server: a program started as another user, such as root, cannot use the sound server of your session. Then press &quot;start&quot; again.</source>
-        <translation>Compruebe que tiene permiso para usar este servidor de sonido: un programa iniciado como otro usuario, por ejemplo root, no puede usar el servidor de sonido de su sesión. Después, pulse «start» de nuevo.</translation>
-    </message>
-    <message>
         <source>The sound server at &quot;%1&quot; went away and did not come back.</source>
         <translation>El servidor de sonido en «%1» desapareció y no volvió.</translation>
     </message>
@@ -182,6 +178,30 @@
     <message>
         <source>The sound system has no capture device number %1: its capture devices are numbered from 0 to %2.</source>
         <translation>El sistema de sonido no tiene ningún dispositivo de grabación número %1: sus dispositivos de grabación están numerados del 0 al %2.</translation>
+    </message>
+    <message>
+        <source>Start tapbars as yourself, in your own desktop session: a program started as another user, such as root, may not use your session&apos;s sound server. Then press &quot;start&quot; again.</source>
+        <translation>Inicie tapbars con su propio usuario, en su propia sesión de escritorio: un programa iniciado como otro usuario, por ejemplo root, puede no tener permiso para usar el servidor de sonido de su sesión. Después, pulse «start» de nuevo.</translation>
+    </message>
+    <message>
+        <source>The sound server at &quot;%1&quot; does not understand what tapbars asks of it.</source>
+        <translation>El servidor de sonido de «%1» no entiende lo que tapbars le pide.</translation>
+    </message>
+    <message>
+        <source>The default sound server does not understand what tapbars asks of it.</source>
+        <translation>El servidor de sonido predeterminado no entiende lo que tapbars le pide.</translation>
+    </message>
+    <message>
+        <source>The sound server and tapbars do not work together: the server may be too old or too new, or not fully compatible with PulseAudio. Update the sound server and tapbars, then press &quot;start&quot; again.</source>
+        <translation>El servidor de sonido y tapbars no funcionan juntos: puede que el servidor sea demasiado antiguo o demasiado nuevo, o que no sea del todo compatible con PulseAudio. Actualice el servidor de sonido y tapbars y, después, pulse «start» de nuevo.</translation>
+    </message>
+    <message>
+        <source>tapbars could not ask the sound server at &quot;%1&quot; for a recording.</source>
+        <translation>tapbars no pudo pedir una grabación al servidor de sonido de «%1».</translation>
+    </message>
+    <message>
+        <source>tapbars could not ask the default sound server for a recording.</source>
+        <translation>tapbars no pudo pedir una grabación al servidor de sonido predeterminado.</translation>
     </message>
 </context>
 <context>

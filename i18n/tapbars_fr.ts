@@ -80,10 +80,6 @@
         <translation>Le serveur de son par défaut a répondu, mais a refusé que tapbars enregistre.</translation>
     </message>
     <message>
-        <source>Check that you may use this sound server: a program started as another user, such as root, cannot use the sound server of your session. Then press &quot;start&quot; again.</source>
-        <translation>Vérifiez que vous avez le droit d’utiliser ce serveur de son&#xa0;: un programme lancé sous un autre utilisateur, root par exemple, ne peut pas utiliser le serveur de son de votre session. Appuyez ensuite de nouveau sur «&#xa0;start&#xa0;».</translation>
-    </message>
-    <message>
         <source>The sound server at &quot;%1&quot; went away and did not come back.</source>
         <translation>Le serveur de son à l’adresse «&#xa0;%1&#xa0;» a disparu et n’est pas revenu.</translation>
     </message>
@@ -182,6 +178,30 @@
     <message>
         <source>The sound system has no capture device number %1: its capture devices are numbered from 0 to %2.</source>
         <translation>Le système audio n’a pas de périphérique d’enregistrement numéro %1&#xa0;: ses périphériques d’enregistrement sont numérotés de 0 à %2.</translation>
+    </message>
+    <message>
+        <source>Start tapbars as yourself, in your own desktop session: a program started as another user, such as root, may not use your session&apos;s sound server. Then press &quot;start&quot; again.</source>
+        <translation>Lancez tapbars sous votre propre nom, dans votre propre session de bureau&#xa0;: un programme lancé sous un autre utilisateur, comme root, peut ne pas avoir le droit d’utiliser le serveur de son de votre session. Appuyez ensuite de nouveau sur «&#xa0;start&#xa0;».</translation>
+    </message>
+    <message>
+        <source>The sound server at &quot;%1&quot; does not understand what tapbars asks of it.</source>
+        <translation>Le serveur de son à l’adresse «&#xa0;%1&#xa0;» ne comprend pas ce que tapbars lui demande.</translation>
+    </message>
+    <message>
+        <source>The default sound server does not understand what tapbars asks of it.</source>
+        <translation>Le serveur de son par défaut ne comprend pas ce que tapbars lui demande.</translation>
+    </message>
+    <message>
+        <source>The sound server and tapbars do not work together: the server may be too old or too new, or not fully compatible with PulseAudio. Update the sound server and tapbars, then press &quot;start&quot; again.</source>
+        <translation>Le serveur de son et tapbars ne fonctionnent pas ensemble&#xa0;: le serveur est peut-être trop ancien ou trop récent, ou pas entièrement compatible avec PulseAudio. Mettez à jour le serveur de son et tapbars, puis appuyez de nouveau sur «&#xa0;start&#xa0;».</translation>
+    </message>
+    <message>
+        <source>tapbars could not ask the sound server at &quot;%1&quot; for a recording.</source>
+        <translation>tapbars n’a pas pu demander d’enregistrement au serveur de son à l’adresse «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>tapbars could not ask the default sound server for a recording.</source>
+        <translation>tapbars n’a pas pu demander d’enregistrement au serveur de son par défaut.</translation>
     </message>
 </context>
 <context>

@@ -283,13 +283,13 @@ TEST(CaptureServerErrors, BusyAndNotReading) {
     EXPECT_TRUE(NoStreamWithinASecond());
 }
 
-// Walks the moves drawn in TPulseState.h against the rig's real server. Not
-// walked here: "the server ends the stream", which the refused-stream test
-// and the EndsEveryStream moments reach through the same case, and Refused,
-// which the AccessDenied moment reaches (PulseAudio only).
-TEST(CaptureServerStates, EveryMoveAsDrawn) {
+// Walks a start against the rig's real server, by libpulse's own states:
+// the dial answered or refused, a stream asked for, confirmed, closed, left
+// unconfirmed (its connection goes with it), the dial going on across a
+// pass, a hang-up while capturing and while connected, the retry, and a
+// request libpulse will not make.
+TEST(CaptureServerStates, AStartThroughLibpulsesStates) {
     REQUIRE_SERVER_RIG();
-    using enum TPulseState;
     const TCaptureFormat format{8000, 16, 1, 65536};
     const auto ms = [](int count) { return std::chrono::milliseconds(count); };
     TPulseCapture capture;
@@ -297,94 +297,122 @@ TEST(CaptureServerStates, EveryMoveAsDrawn) {
     const auto collect = [&] {
         return MessageOf([&] { capture.Collect(block, sizeof block, {}); });
     };
-    // Runs the connection until it reaches state, for 10 s at most: a loaded
-    // server answers late.
-    const auto reaches = [&](TPulseState state) {
+    // Runs the connection until the condition holds, for 10 s at most: a
+    // loaded server answers late.
+    const auto until = [&](auto holds) {
         const auto began = std::chrono::steady_clock::now();
-        while (capture.State() != state && std::chrono::steady_clock::now() - began < ms(10000))
+        while (!holds() && std::chrono::steady_clock::now() - began < ms(10000))
             capture.Wait(ms(20));
-        return capture.State() == state;
+        return holds();
+    };
+    const auto connected = [&] { return capture.ContextState() == PA_CONTEXT_READY; };
+    const auto confirmed = [&] { return capture.StreamState() == PA_STREAM_READY; };
+    const auto dialling = [&] {
+        return capture.ContextState() != PA_CONTEXT_UNCONNECTED && !connected();
     };
 
     setenv("PULSE_SERVER", "unix:/nonexistent/native", 1);
     EXPECT_FALSE(capture.Connect(ms(200))) << "no socket: no server";
-    EXPECT_EQ(capture.State(), Disconnected);
+    EXPECT_EQ(capture.ContextState(), PA_CONTEXT_UNCONNECTED);
+    EXPECT_FALSE(capture.Retrying()) << "no stream wanted: nothing dials again";
     setenv("PULSE_SERVER", ServerRig::Address.c_str(), 1);
 
     ASSERT_TRUE(capture.Connect(ms(200)));
-    EXPECT_TRUE(reaches(Ready)) << "Connecting -> Ready";
+    EXPECT_TRUE(until(connected));
     capture.Open("default", format);
-    EXPECT_TRUE(capture.State() == Requested || capture.State() == Recording)
-        << "Ready -> Requested";
-    EXPECT_TRUE(reaches(Recording)) << "Requested -> Recording";
+    EXPECT_NE(capture.StreamState(), PA_STREAM_UNCONNECTED) << "asked for at Open";
+    EXPECT_TRUE(until(confirmed));
     capture.Close();
-    EXPECT_EQ(capture.State(), Ready) << "Recording -> Close -> Ready";
+    EXPECT_EQ(capture.StreamState(), PA_STREAM_UNCONNECTED);
+    EXPECT_TRUE(connected()) << "a confirmed stream ends alone";
 
     {
         ServerRig::HungServer hung;
         ASSERT_TRUE(hung.Hung());
         capture.Open("default", format);
         capture.Wait(ms(100));
-        EXPECT_EQ(capture.State(), Requested);
+        EXPECT_EQ(capture.StreamState(), PA_STREAM_CREATING);
         capture.Close();
-        EXPECT_EQ(capture.State(), Disconnected) << "Requested -> Close -> Disconnected";
+        EXPECT_EQ(capture.ContextState(), PA_CONTEXT_UNCONNECTED)
+            << "an unconfirmed stream goes with its connection";
         capture.Open("default", format);
-        EXPECT_EQ(capture.State(), Queued) << "Disconnected -> Open -> Queued";
+        EXPECT_TRUE(dialling()) << "Open dials";
         capture.Close();
-        EXPECT_EQ(capture.State(), Connecting) << "Queued -> Close -> Connecting";
+        EXPECT_TRUE(dialling()) << "the dial goes on without a stream wanted";
         capture.Open("default", format);
-        EXPECT_EQ(capture.State(), Queued) << "Connecting -> Open -> Queued";
         ASSERT_TRUE(hung.Resume());
     }
-    EXPECT_TRUE(reaches(Recording)) << "Queued -> Requested -> Recording";
+    EXPECT_TRUE(until(confirmed)) << "asked for once the dial is answered";
+    const unsigned dials = capture.Dials();
 
     ASSERT_TRUE(ServerRig::KillServer());
-    collect(); // takes in the hang-up; the budget, not walked here, may be spent
-    EXPECT_EQ(capture.State(), Redialling) << "Recording -> hung up -> Redialling";
+    collect(); // takes in the hang-up; the deadline, not walked here, may be spent
+    EXPECT_EQ(capture.ContextState(), PA_CONTEXT_UNCONNECTED);
+    EXPECT_TRUE(capture.Retrying()) << "hung up while capturing: dials again";
     capture.Wait(ms(100));
-    EXPECT_EQ(capture.State(), Redialling) << "Redialling -> dials, refused -> Redialling";
+    EXPECT_GT(capture.Dials(), dials) << "the retry dials";
+    EXPECT_TRUE(capture.Retrying()) << "refused: dials again";
     capture.Close();
-    EXPECT_EQ(capture.State(), Disconnected) << "Redialling -> Close -> Disconnected";
+    EXPECT_FALSE(capture.Retrying()) << "no stream wanted: no retry";
     EXPECT_FALSE(capture.Connect(ms(200))) << "refused at the start: no server";
-    EXPECT_EQ(capture.State(), Disconnected);
     ASSERT_TRUE(ServerRig::RelaunchServer());
 
     ASSERT_TRUE(capture.Connect(ms(200)));
-    ASSERT_TRUE(reaches(Ready));
+    ASSERT_TRUE(until(connected));
     ASSERT_TRUE(ServerRig::KillServer());
     capture.Close(); // takes in the hang-up
-    EXPECT_EQ(capture.State(), Disconnected) << "Ready -> hung up -> Disconnected";
+    EXPECT_EQ(capture.ContextState(), PA_CONTEXT_UNCONNECTED);
+    EXPECT_FALSE(capture.Retrying()) << "hung up with no stream wanted: no retry";
     capture.Open("default", format);
-    EXPECT_EQ(capture.State(), Redialling) << "Disconnected -> Open: refused -> Redialling";
+    EXPECT_TRUE(capture.Retrying()) << "Open dials, refused: dials again";
     ASSERT_TRUE(ServerRig::RelaunchServer());
-    EXPECT_TRUE(reaches(Recording)) << "Redialling -> Queued -> Requested -> Recording";
+    EXPECT_TRUE(until(confirmed)) << "the retry dials, then asks";
     capture.Close();
 
     // A request libpulse will not make (7 channels, which it has no default
-    // layout for): Failed, and a read says so at once rather than after
-    // waiting out its time.
+    // layout for): a fault in tapbars, told at once rather than after the
+    // read's time.
     capture.Open("default", {8000, 16, 7, 65536});
-    EXPECT_EQ(capture.State(), Failed) << "Ready -> the request cannot be made -> Failed";
+    EXPECT_EQ(capture.StreamState(), PA_STREAM_UNCONNECTED);
     const auto waited = std::chrono::steady_clock::now();
     capture.Wait(ms(2000));
-    EXPECT_LT(std::chrono::steady_clock::now() - waited, ms(1000)) << "Wait slept in Failed";
-    EXPECT_NE(collect().find("StreamEnded: device \"default\""), std::string::npos) << collect();
+    EXPECT_LT(std::chrono::steady_clock::now() - waited, ms(1000)) << "Wait slept out a fault";
+    EXPECT_NE(collect().find("ClientFault"), std::string::npos) << collect();
     capture.Close();
-    EXPECT_EQ(capture.State(), Disconnected) << "Failed -> Close -> Disconnected";
 }
 
-// A refused stream is asked for again, as a restarting server refuses
-// streams until its sources are back; one refused for the whole answer limit
-// raises the server's reason. Nothing is left recording.
-TEST(CaptureServerErrors, StreamTheServerKeepsRefusingRaisesItsReasonAfterTheLimit) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long MsSince(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+} // namespace
+
+// A refused stream is asked for again on the same connection, as a
+// restarting server refuses streams until its sources are back; one refused
+// for the whole answer limit raises the server's first reason. A refusal
+// that no restart gives is told at once. Nothing is left recording.
+TEST(CaptureServerErrors, RefusedStreamsAskedAgainUntilTheLimitOrToldAtOnce) {
     REQUIRE_SERVER_RIG();
+    struct Row {
+        const char* source;
+        std::string expected; // on PulseAudio
+        bool atOnce;
+    };
     // The backend itself: the input only ever asks for the default source.
-    for (const char* source : {"no-such-source", "tapnull" /* the sink, not its monitor */}) {
+    for (const Row& row : {Row{"no-such-source", "StreamEnded", false},
+                           Row{"tapnull", /* the sink, not its monitor */ "StreamEnded", false},
+                           Row{"not a name", "ServerIncompatible", true}}) {
+        SCOPED_TRACE(row.source);
         TPulseCapture capture;
         // Before Connect: the limit counts from the start, which Connect makes.
         const auto began = std::chrono::steady_clock::now();
         ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
-        capture.Open(source, {8000, 16, 1, 65536});
+        capture.Open(row.source, {8000, 16, 1, 65536});
         std::uint8_t block[4096];
         std::string message;
         std::size_t collected = 0;
@@ -397,18 +425,61 @@ TEST(CaptureServerErrors, StreamTheServerKeepsRefusingRaisesItsReasonAfterTheLim
             if (message == "(nothing thrown)")
                 message.clear();
         }
+        const auto took = std::chrono::steady_clock::now() - began;
+        ProcessProbe::Report("ms_to_error", MsSince(began));
         if (ServerRig::IsPipeWire()) {
-            EXPECT_EQ(message, "") << source << " (" << collected << " bytes)";
+            EXPECT_EQ(message, "") << collected << " bytes";
         } else {
-            EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+            if (row.atOnce)
+                EXPECT_LT(took, std::chrono::milliseconds(200) + LoadRoom);
+            else
+                EXPECT_GE(took, TPulseCapture::Budget);
+            EXPECT_NE(message.find(row.expected), std::string::npos) << message;
             EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
-            EXPECT_NE(message.find(std::string("\"") + source + "\""), std::string::npos)
+            EXPECT_NE(message.find(row.atOnce ? "Invalid argument" : "No such entity"),
+                      std::string::npos)
                 << message;
-            EXPECT_NE(message.find("No such entity"), std::string::npos) << message;
         }
+        EXPECT_EQ(capture.Dials(), 1u) << "a refused stream redialled its connection";
         capture.Close();
-        EXPECT_TRUE(NoStreamWithinASecond()) << source;
+        EXPECT_TRUE(NoStreamWithinASecond());
     }
+}
+
+// A stream that the server ends during a pass, on a connection that stays,
+// is asked for again within that pass: the read still brings sound, on the
+// connection of the start.
+TEST(CaptureServerFaults, StreamEndedMidPassIsAskedForAgainOnTheSameConnection) {
+    REQUIRE_SERVER_RIG();
+    ServerRig::Play(0x3434);
+    TPulseCapture capture;
+    ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
+    capture.Open("default", {8000, 16, 1, 65536});
+    const Clock::time_point began = Clock::now();
+    while (capture.StreamState() != PA_STREAM_READY && MsSince(began) < 10000)
+        capture.Wait(std::chrono::milliseconds(20));
+    const std::vector<int> before = StreamIndices();
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(ServerRig::Run(TAPBARS_STREAM_ENDER " " + std::to_string(before.front())), 0);
+    // Waits until the server has a new stream of ours: asked for again.
+    std::vector<int> after;
+    while (MsSince(began) < 10000) {
+        capture.Wait(std::chrono::milliseconds(20));
+        after = StreamIndices();
+        if (!after.empty() && after != before && capture.StreamState() == PA_STREAM_READY)
+            break;
+    }
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after, before);
+    capture.Wait(std::chrono::milliseconds(100));
+    std::uint8_t block[4096];
+    std::size_t got = 0;
+    EXPECT_EQ(MessageOf([&] { got = capture.Collect(block, sizeof block, {}); }),
+              "(nothing thrown)");
+    EXPECT_GT(got, 0u) << "no sound from the stream asked for again";
+    EXPECT_EQ(capture.Dials(), 1u) << "the stream's end redialled the connection";
+    capture.Close();
+    EXPECT_TRUE(NoStreamWithinASecond());
 }
 
 TEST(CaptureServerFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
@@ -437,13 +508,6 @@ TEST(CaptureServerFaults, OverrunIsBoundedByTheBlockAndCaptureGoesOn) {
 }
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-long MsSince(Clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 // Waits (polling) until the last bar shows value, up to limit ms.
 bool BarsShowWithin(const HandoffBars& bars, double value, long limit) {
@@ -1281,7 +1345,7 @@ TEST(CaptureServerFaults, ServerHungAfterTakingTheConnectionIsNotCalledSlow) {
     REQUIRE_SERVER_RIG();
     TPulseCapture capture;
     ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
-    ASSERT_EQ(capture.State(), TPulseState::Ready);
+    ASSERT_EQ(capture.ContextState(), PA_CONTEXT_READY);
     ServerRig::HungServer hung;
     ASSERT_TRUE(hung.Hung());
     std::uint8_t block[4096];

@@ -121,15 +121,19 @@ TEST_F(ErrorText, EachCodeInEnglish) {
                Report})},
         {TAuError::ServerRefused, Server("", "Access denied"),
          Text({"The default sound server answered, but refused to let tapbars record. The "
-               "sound system gave this reason: Access denied.\n\nCheck that you may use "
-               "this sound server: a program started as another user, such as root, cannot "
-               "use the sound server of your session. Then press \"start\" again."})},
-        {TAuError::ServerRefused, Server("tcp:studio", "Incompatible protocol version"),
-         Text({"The sound server at \"tcp:studio\" answered, but refused to let tapbars "
-               "record. The sound system gave this reason: Incompatible protocol "
-               "version.\n\nCheck that you may use this sound server: a program started as "
-               "another user, such as root, cannot use the sound server of your session. "
-               "Then press \"start\" again."})},
+               "sound system gave this reason: Access denied.\n\nStart tapbars as yourself, "
+               "in your own desktop session: a program started as another user, such as "
+               "root, may not use your session's sound server. Then press \"start\" again."})},
+        {TAuError::ServerIncompatible, Server("tcp:studio", "Incompatible protocol version"),
+         Text({"The sound server at \"tcp:studio\" does not understand what tapbars asks of "
+               "it. The sound system gave this reason: Incompatible protocol version.\n\nThe "
+               "sound server and tapbars do not work together: the server may be too old or "
+               "too new, or not fully compatible with PulseAudio. Update the sound server and "
+               "tapbars, then press \"start\" again."})},
+        {TAuError::ClientFault, Server("", "Invalid argument"),
+         Text({"tapbars could not ask the default sound server for a recording. The sound "
+               "system gave this reason: Invalid argument.\n\n",
+               Report})},
         {TAuError::ServerGone, Server("", "Connection terminated"),
          Text({"The default sound server went away and did not come back. The sound "
                "system gave this reason: Connection terminated.\n\nIt may be restarting, or "
@@ -220,10 +224,11 @@ TEST_F(ErrorText, SomeCodesInGerman) {
 // to try, each of full sentences; where it happened named; translated.
 TEST_F(ErrorText, EveryCodeKeepsOneStyleInEveryLanguage) {
     using enum TAuError;
-    const TAuError codes[] = {Busy,          NotReading, NoDevices,   NoSuchDevice, NotOpen,
-                              BadFormat,     DeviceOpen, DeviceSetup, DeviceRead,   ServerFormat,
-                              ServerRefused, ServerGone, StreamEnded, NoSound,      ServerSlow,
-                              NoAnswer,      ServerRead};
+    const TAuError codes[] = {Busy,        NotReading,   NoDevices,     NoSuchDevice,
+                              NotOpen,     BadFormat,    DeviceOpen,    DeviceSetup,
+                              DeviceRead,  ServerFormat, ServerRefused, ServerIncompatible,
+                              ClientFault, ServerGone,   StreamEnded,   NoSound,
+                              ServerSlow,  NoAnswer,     ServerRead};
     const auto among = [](TAuError code, std::initializer_list<TAuError> set) {
         return std::find(set.begin(), set.end(), code) != set.end();
     };

@@ -115,9 +115,27 @@ QString TErrorText::Capture(TAuError code, const TAuErrorArgs& args) {
                          .arg(server)
                    : tr("The default sound server answered, but refused to let tapbars record."),
              reason},
-            tr("Check that you may use this sound server: a program started as another user, "
-               "such as root, cannot use the sound server of your session. Then press "
-               "\"start\" again."));
+            tr("Start tapbars as yourself, in your own desktop session: a program started as "
+               "another user, such as root, may not use your session's sound server. Then "
+               "press \"start\" again."));
+    case TAuError::ServerIncompatible:
+        return Compose({named ? tr("The sound server at \"%1\" does not understand what tapbars "
+                                   "asks of it.")
+                                    .arg(server)
+                              : tr("The default sound server does not understand what tapbars "
+                                   "asks of it."),
+                        reason},
+                       tr("The sound server and tapbars do not work together: the server may be "
+                          "too old or too new, or not fully compatible with PulseAudio. Update "
+                          "the sound server and tapbars, then press \"start\" again."));
+    case TAuError::ClientFault:
+        return Compose({named ? tr("tapbars could not ask the sound server at \"%1\" for a "
+                                   "recording.")
+                                    .arg(server)
+                              : tr("tapbars could not ask the default sound server for a "
+                                   "recording."),
+                        reason},
+                       report);
     case TAuError::ServerGone:
         return Compose(
             {named ? tr("The sound server at \"%1\" went away and did not come back.").arg(server)

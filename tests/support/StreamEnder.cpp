@@ -3,10 +3,13 @@
 // soon as the server announces it. Prints "ready" once it listens; runs
 // until it is killed. A process of its own, so that the test's own
 // connection is the only libpulse in the test's process.
+// With an index, ends that one source output and exits: 0 once the server
+// has done so.
 #include <pulse/pulseaudio.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -25,9 +28,23 @@ void OnSubscribed(pa_context*, int success, void* loop) {
     std::fflush(stdout);
 }
 
+long Once = -1; // the source output to end, or none
+
+void OnKilled(pa_context*, int success, void* loop) {
+    pa_mainloop_quit(static_cast<pa_mainloop*>(loop), success ? 0 : 1);
+}
+
 void OnState(pa_context* context, void* loop) {
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
+        if (Once >= 0) {
+            if (pa_operation* kill = pa_context_kill_source_output(
+                    context, static_cast<std::uint32_t>(Once), OnKilled, loop))
+                pa_operation_unref(kill);
+            else
+                pa_mainloop_quit(static_cast<pa_mainloop*>(loop), 1);
+            break;
+        }
         pa_context_set_subscribe_callback(context, OnEvent, nullptr);
         if (pa_operation* subscribe = pa_context_subscribe(
                 context, PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT, OnSubscribed, loop))
@@ -45,7 +62,9 @@ void OnState(pa_context* context, void* loop) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1)
+        Once = std::strtol(argv[1], nullptr, 10);
     pa_mainloop* loop = pa_mainloop_new();
     pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "tapbars stream ender");
     pa_context_set_state_callback(context, OnState, loop);

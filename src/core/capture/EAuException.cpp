@@ -24,6 +24,10 @@ const char* EAuException::Name(TAuError code) noexcept {
         return "ServerFormat";
     case TAuError::ServerRefused:
         return "ServerRefused";
+    case TAuError::ServerIncompatible:
+        return "ServerIncompatible";
+    case TAuError::ClientFault:
+        return "ClientFault";
     case TAuError::ServerGone:
         return "ServerGone";
     case TAuError::StreamEnded:

@@ -18,14 +18,16 @@ enum class TAuError {
     DeviceSetup, // device: the parameters were refused
     DeviceRead,  // device: reading, or recovering from an overrun, failed
     // A PulseAudio-protocol sound server; system: pa_strerror's text.
-    ServerFormat,  // server, device: the server cannot take the format
-    ServerRefused, // server: it answered the dial and said no (access, version)
-    ServerGone,    // server: it went away and took no connection again
-    StreamEnded,   // server, device: it refused or ended the capture stream
-    NoSound,       // server, device: the stream was confirmed, no sound came
-    ServerSlow,    // server: it answers, but confirmed no stream in time
-    NoAnswer,      // server: no answer at all
-    ServerRead,    // server: the captured data could not be read
+    ServerFormat,       // server, device: the server cannot take the format
+    ServerRefused,      // server: it said no to tapbars (access, authentication)
+    ServerIncompatible, // server: it does not take tapbars' requests (version, protocol)
+    ClientFault,        // server: libpulse would not make tapbars' own request
+    ServerGone,         // server: it went away and took no connection again
+    StreamEnded,        // server, device: it refused or ended the capture stream, again and again
+    NoSound,            // server, device: the stream was confirmed, no sound came
+    ServerSlow,         // server: it answers, but confirmed no stream in time
+    NoAnswer,           // server: no answer at all
+    ServerRead,         // server: the captured data could not be read
 };
 
 // The arguments a code names; those it does not name stay empty.

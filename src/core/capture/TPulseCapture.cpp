@@ -1,7 +1,7 @@
 // Capture straight from a PulseAudio-protocol sound server, for TDXAudioIn's
-// "default": the states of TPulseState.h, bounded waits, a budget that only
-// a complete pass renews, and a server that restarts within a start dialled
-// again.
+// "default": libpulse's states through its callbacks, bounded waits, one
+// deadline that only a complete pass renews, and a server that restarts
+// within a start dialled again.
 #include "TPulseCapture.h"
 
 #include "AppIdentity.h"
@@ -14,6 +14,8 @@
 #include <thread>
 
 namespace {
+
+using std::chrono::microseconds;
 
 // The server sends what it captured at least every 20 ms, as the ALSA
 // backend's period: a 200 ms read then gets about all of its 1600 frames.
@@ -45,238 +47,202 @@ pa_context* NewContext(pa_mainloop_api* api) {
     return pa_context_new_with_proplist(api, AppIdentity::Name, props.get());
 }
 
-// The server answered the dial and said no: to the authentication (access,
-// no key), to the client's name, or with a reply the client cannot take
-// (version, protocol). Asking again gets the same answer. No server
-// (connection refused), a lost connection and no answer (timeout) are not
-// among them: a restarting or hung server gives those.
-bool Refusal(int err) {
+// A refusal that asking again gets again, told at once: to the connection
+// or to the stream. While a server restarts it answers "connection
+// refused", "connection terminated", "no such entity" (its sources not back
+// yet) and "input/output error" (pipewire-pulse), never one of these.
+std::optional<TAuError> FinalCause(int err) {
     switch (err) {
     case PA_ERR_ACCESS:
     case PA_ERR_AUTHKEY:
+        return TAuError::ServerRefused;
     case PA_ERR_VERSION:
     case PA_ERR_PROTOCOL:
     case PA_ERR_COMMAND:
     case PA_ERR_INVALID:
     case PA_ERR_NOTSUPPORTED:
     case PA_ERR_NOTIMPLEMENTED:
-        return true;
+        return TAuError::ServerIncompatible;
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
 } // namespace
+
+void TPulseCapture::ContextEnd::operator()(pa_context* context) const noexcept {
+    pa_context_set_state_callback(context, nullptr, nullptr);
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+}
+
+// A stream still unconfirmed cannot be disconnected: its connection must go
+// too, or it goes on recording.
+void TPulseCapture::StreamEnd::operator()(pa_stream* stream) const noexcept {
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    if (pa_stream_get_state(stream) == PA_STREAM_READY)
+        pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+}
 
 TPulseCapture::TPulseCapture()
     : m_loop(pa_mainloop_new(), &pa_mainloop_free) {
     if (!m_loop)
         return;
     pa_mainloop_api* api = pa_mainloop_get_api(m_loop.get());
-    m_redial = api->time_new(
+    m_retry = api->time_new(
         api, nullptr,
         [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
-            static_cast<TPulseCapture*>(self)->MoveRedial();
+            static_cast<TPulseCapture*>(self)->OnRetry();
         },
         this);
 }
 
 TPulseCapture::~TPulseCapture() {
-    Drop();
-    if (m_redial)
-        pa_mainloop_get_api(m_loop.get())->time_free(m_redial);
+    m_stream.reset();
+    m_context.reset();
+    if (m_retry)
+        pa_mainloop_get_api(m_loop.get())->time_free(m_retry);
 }
 
-void TPulseCapture::MoveContext(pa_context_state_t state, int err) noexcept {
-    using enum TPulseState;
-    switch (state) {
+pa_context_state_t TPulseCapture::ContextState() const noexcept {
+    return m_context ? pa_context_get_state(m_context.get()) : PA_CONTEXT_UNCONNECTED;
+}
+
+pa_stream_state_t TPulseCapture::StreamState() const noexcept {
+    return m_stream ? pa_stream_get_state(m_stream.get()) : PA_STREAM_UNCONNECTED;
+}
+
+void TPulseCapture::OnContextState() noexcept {
+    switch (ContextState()) {
     case PA_CONTEXT_UNCONNECTED:
     case PA_CONTEXT_CONNECTING:
     case PA_CONTEXT_AUTHORIZING:
     case PA_CONTEXT_SETTING_NAME:
         return;
     case PA_CONTEXT_READY:
-        if (m_state != Connecting && m_state != Queued)
-            return;
         if (const char* server = pa_context_get_server(m_context.get()))
             m_server = server;
-        if (m_last == TPulseFailure::Unanswered)
+        if (m_last == TAuError::ServerSlow)
             m_answered = true;
-        m_state = m_state == Connecting ? Ready : Request() ? Requested : Failed;
+        if (m_wanted && !m_stream && !m_final)
+            Request();
         return;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        if ((m_state == Connecting || m_state == Queued) && Refusal(err)) {
-            m_failure = pa_strerror(err);
-            Drop();
-            m_state = Refused;
-            return;
-        }
-        Fail(TPulseFailure::Gone, err);
-        if (m_state == Queued || m_state == Requested || m_state == Recording) {
-            Redial();
-            m_state = Redialling;
-        } else {
-            Drop();
-            m_state = Disconnected;
-        }
+        HungUp(pa_context_errno(m_context.get()));
         return;
     }
 }
 
-void TPulseCapture::MoveStream(pa_stream_state_t state) noexcept {
-    using enum TPulseState;
-    switch (state) {
+void TPulseCapture::OnStreamState() noexcept {
+    switch (StreamState()) {
     case PA_STREAM_UNCONNECTED:
     case PA_STREAM_CREATING:
-        return;
     case PA_STREAM_READY:
-        // A confirmation alone renews nothing: a server that crashes after
-        // each one must still run out the budget.
-        if (m_state != Requested)
-            return;
-        m_state = Recording;
         return;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-        // A restarting server may refuse streams until its sources are back,
-        // and an unplugged source ends its stream: asked again.
-        Fail(TPulseFailure::Ended, pa_context_errno(m_context.get()));
-        Redial();
-        m_state = Redialling;
-        return;
-    }
-}
-
-void TPulseCapture::MoveRedial() noexcept {
-    if (m_state != TPulseState::Redialling)
-        return;
-    const int err = Dial();
-    m_state = TPulseState::Queued;
-    if (err != 0)
-        MoveContext(PA_CONTEXT_FAILED, err);
-}
-
-void TPulseCapture::Start() noexcept {
-    SetRedialTimer(nullptr);
-    Renew();
-    m_dials = 0;
-    const int err = Dial();
-    m_state = TPulseState::Connecting;
-    if (err != 0)
-        MoveContext(PA_CONTEXT_FAILED, err);
-}
-
-void TPulseCapture::Want() noexcept {
-    using enum TPulseState;
-    m_passFailed = false;
-    switch (m_state) {
-    case Disconnected: {
-        const int err = Dial();
-        m_state = Queued;
-        if (err != 0)
-            MoveContext(PA_CONTEXT_FAILED, err);
-        return;
-    }
-    case Connecting:
-        m_state = Queued;
-        return;
-    case Ready:
-        m_state = Request() ? Requested : Failed;
-        return;
-    case Queued:
-    case Redialling:
-    case Requested:
-    case Recording:
-    case Failed:  // Open unwants first: none of these
-    case Refused: // final for the start
-        return;
-    }
-}
-
-void TPulseCapture::Unwant() noexcept {
-    using enum TPulseState;
-    switch (m_state) {
-    case Disconnected:
-    case Connecting:
-    case Ready:
-    case Refused:
-        return;
-    case Queued:
-        m_state = Connecting; // nothing was sent: the dial goes on
-        return;
-    case Recording:
-        pa_stream_disconnect(m_stream.get());
+        // Refused (a restarting server's sources not back yet) or ended (an
+        // unplugged source): asked for again on the same connection.
+        Note(TAuError::StreamEnded, pa_context_errno(m_context.get()));
         m_stream.reset();
-        m_state = Ready;
-        return;
-    case Requested:
-        // Unconfirmed, a stream cannot be disconnected, and unreferenced it
-        // would go on recording: dropping the connection ends it on the
-        // server. A request that had no time to be answered is no failure.
-        if (Clock::now() - m_requested >= AnswerGrace)
-            Fail(TPulseFailure::Unanswered, 0);
-        Drop();
-        m_state = Disconnected;
-        return;
-    case Redialling:
-        SetRedialTimer(nullptr);
-        m_state = Disconnected;
-        return;
-    case Failed:
-        m_state = Disconnected;
+        m_taken = 0;
+        Retry();
         return;
     }
 }
 
-bool TPulseCapture::Awaiting() const noexcept {
-    using enum TPulseState;
-    return m_state == Connecting || m_state == Queued || m_state == Redialling ||
-           m_state == Requested;
-}
-
-void TPulseCapture::Run(Clock::time_point deadline) noexcept {
-    if (!m_loop)
+void TPulseCapture::OnRetry() noexcept {
+    m_retryArmed = false;
+    if (!m_wanted || m_final)
         return;
-    for (;;) {
-        // A move may queue a stream request or a dial: iterating sends it.
-        do {
-            if (m_context)
-                MoveContext(pa_context_get_state(m_context.get()),
-                            pa_context_errno(m_context.get()));
-            if (m_stream)
-                MoveStream(pa_stream_get_state(m_stream.get()));
-        } while (pa_mainloop_iterate(m_loop.get(), 0, nullptr) > 0);
-        if (!Awaiting() || Clock::now() >= deadline)
-            return;
-        const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now());
-        if (pa_mainloop_prepare(m_loop.get(), static_cast<int>(left.count())) < 0 ||
-            pa_mainloop_poll(m_loop.get()) < 0 || pa_mainloop_dispatch(m_loop.get()) < 0)
-            return;
-    }
-}
-
-int TPulseCapture::Dial() noexcept {
-    Drop();
-    ++m_dials;
-    if (!m_loop)
-        return PA_ERR_INTERNAL;
-    m_context.reset(NewContext(pa_mainloop_get_api(m_loop.get())));
     if (!m_context)
-        return PA_ERR_INTERNAL;
-    // No autospawn: with no server running, fail at once and take ALSA. A
-    // missing or stale socket fails here already.
-    const bool dialled =
-        pa_context_connect(m_context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0;
-    if (const char* server = pa_context_get_server(m_context.get()))
-        m_server = server;
-    return dialled ? 0 : pa_context_errno(m_context.get());
+        Dial();
+    else if (ContextState() == PA_CONTEXT_READY && !m_stream)
+        Request();
 }
 
-bool TPulseCapture::Request() noexcept {
+void TPulseCapture::HungUp(int code) noexcept {
+    if (m_context) {
+        if (const char* server = pa_context_get_server(m_context.get()))
+            m_server = server;
+    }
+    Note(TAuError::ServerGone, code);
+    m_stream.reset();
+    m_context.reset();
+    m_taken = 0;
+    Retry();
+}
+
+void TPulseCapture::Note(TAuError cause, int code) noexcept {
+    if (const auto final = FinalCause(code)) {
+        m_final = Failure{*final, code};
+        return;
+    }
+    if (!m_first)
+        m_first = Failure{cause, code};
+    if (m_last != cause)
+        m_answered = false;
+    m_last = cause;
+    m_failedAt = Clock::now();
+}
+
+void TPulseCapture::Retry() noexcept {
+    if (!m_wanted || m_final || !m_retry)
+        return;
+    timeval when{};
+    pa_timeval_add(
+        pa_gettimeofday(&when),
+        static_cast<pa_usec_t>(std::chrono::duration_cast<microseconds>(m_backoff).count()));
+    pa_mainloop_get_api(m_loop.get())->time_restart(m_retry, &when);
+    m_retryArmed = true;
+    m_backoff = std::min(2 * m_backoff, std::max(m_interval, RedialFirst));
+}
+
+void TPulseCapture::Disarm() noexcept {
+    if (m_retry)
+        pa_mainloop_get_api(m_loop.get())->time_restart(m_retry, nullptr);
+    m_retryArmed = false;
+}
+
+void TPulseCapture::Dial() noexcept {
+    m_stream.reset();
+    m_context.reset();
+    m_taken = 0;
+    ++m_dials;
+    pa_context* context = m_loop ? NewContext(pa_mainloop_get_api(m_loop.get())) : nullptr;
+    if (!context) {
+        m_final = Failure{TAuError::ClientFault, PA_ERR_INTERNAL};
+        return;
+    }
+    m_context.reset(context);
+    pa_context_set_state_callback(
+        context,
+        [](pa_context*, void* self) { static_cast<TPulseCapture*>(self)->OnContextState(); }, this);
+    // No autospawn: with no server running, fail at once and take ALSA. A
+    // missing or stale socket fails here already, told through the callback
+    // or, where libpulse did not get that far, by the return.
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 &&
+        m_context.get() == context)
+        HungUp(pa_context_errno(context));
+    else if (m_context)
+        if (const char* server = pa_context_get_server(m_context.get()))
+            m_server = server;
+}
+
+void TPulseCapture::Request() noexcept {
     m_requested = Clock::now();
     const pa_sample_spec sampleSpec = SpecFor(m_format);
-    m_stream.reset(pa_stream_new(m_context.get(), "tapbars capture", &sampleSpec, nullptr));
+    pa_stream* stream = pa_stream_new(m_context.get(), "tapbars capture", &sampleSpec, nullptr);
+    if (!stream) {
+        m_final = Failure{TAuError::ClientFault, pa_context_errno(m_context.get())};
+        return;
+    }
+    m_stream.reset(stream);
+    pa_stream_set_state_callback(
+        stream, [](pa_stream*, void* self) { static_cast<TPulseCapture*>(self)->OnStreamState(); },
+        this);
     constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(
@@ -288,59 +254,74 @@ bool TPulseCapture::Request() noexcept {
     // ADJUST_LATENCY: the source itself runs at the fragment's latency, so
     // data comes in fragsize steps instead of the source's own long ones.
     const char* source = m_device == "default" ? nullptr : m_device.c_str();
-    if (m_stream &&
-        pa_stream_connect_record(m_stream.get(), source, &attr, PA_STREAM_ADJUST_LATENCY) == 0)
+    if (pa_stream_connect_record(stream, source, &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
+        // libpulse would not send it: the request itself is at fault.
+        m_final = Failure{TAuError::ClientFault, pa_context_errno(m_context.get())};
+        m_stream.reset();
+    }
+}
+
+bool TPulseCapture::Awaiting() const noexcept {
+    if (m_final)
+        return false;
+    const pa_context_state_t context = ContextState();
+    if (m_context && context != PA_CONTEXT_READY)
         return true;
-    m_failure = pa_strerror(pa_context_errno(m_context.get()));
-    Drop();
-    return false;
+    return m_wanted && (m_retryArmed || (m_stream && StreamState() != PA_STREAM_READY));
 }
 
-void TPulseCapture::Drop() noexcept {
-    m_stream.reset();
-    m_context.reset();
-    m_taken = 0;
+void TPulseCapture::Drain() noexcept {
+    // What arrived may be more than one dispatch takes in, and a callback
+    // may queue a request: iterated while there is work, for AnswerGrace at
+    // most, so that a flood cannot hold the caller.
+    const Clock::time_point until = Clock::now() + AnswerGrace;
+    while (pa_mainloop_iterate(m_loop.get(), 0, nullptr) > 0 && Clock::now() < until) {
+    }
 }
 
-void TPulseCapture::Fail(TPulseFailure failure, int reason) noexcept {
-    if (failure != m_last)
-        m_answered = false;
-    m_last = failure;
-    m_reason = reason;
-    m_passFailed = true;
-}
-
-void TPulseCapture::Redial() noexcept {
-    Drop();
-    timeval when{};
-    pa_timeval_add(pa_gettimeofday(&when),
-                   static_cast<pa_usec_t>(
-                       std::chrono::duration_cast<std::chrono::microseconds>(m_backoff).count()));
-    SetRedialTimer(&when);
-    m_backoff = std::min(2 * m_backoff, std::max(m_interval, RedialFirst));
-}
-
-void TPulseCapture::SetRedialTimer(const timeval* when) noexcept {
-    if (m_redial)
-        pa_mainloop_get_api(m_loop.get())->time_restart(m_redial, when);
+template <class Done> void TPulseCapture::Run(Clock::time_point until, Done done) noexcept {
+    if (!m_loop)
+        return;
+    for (;;) {
+        Drain();
+        const Clock::time_point now = Clock::now();
+        if (done() || now >= until)
+            return;
+        // A timeout in µs as libpulse takes it: an int, so at most ~35 min.
+        const auto left = std::clamp(std::chrono::ceil<microseconds>(until - now), microseconds{0},
+                                     microseconds{std::numeric_limits<int>::max()});
+        if (pa_mainloop_prepare(m_loop.get(), static_cast<int>(left.count())) < 0 ||
+            pa_mainloop_poll(m_loop.get()) < 0 || pa_mainloop_dispatch(m_loop.get()) < 0)
+            return;
+    }
 }
 
 void TPulseCapture::Renew() noexcept {
     m_renewed = Clock::now();
-    m_last = TPulseFailure::None;
-    m_reason = 0;
+    m_first.reset();
+    m_last.reset();
     m_answered = false;
     m_backoff = RedialFirst;
 }
 
 bool TPulseCapture::Connect(std::chrono::milliseconds time,
                             std::chrono::milliseconds budget) noexcept {
-    const Clock::time_point deadline = Clock::now() + time + AnswerGrace;
     m_interval = time;
     m_budget = budget;
-    Start();
-    Run(deadline);
-    return m_state != TPulseState::Disconnected || m_reason != PA_ERR_CONNECTIONREFUSED;
+    m_wanted = false;
+    m_final.reset();
+    Disarm();
+    Renew();
+    m_dials = 0;
+    if (!m_loop) {
+        m_final = Failure{TAuError::ClientFault, PA_ERR_INTERNAL};
+        return true; // a server may well be there: the box says what went wrong
+    }
+    Dial();
+    Run(Clock::now() + time + AnswerGrace, [this] { return !Awaiting(); });
+    const bool noServer =
+        !m_context && !m_final && m_first && m_first->code == PA_ERR_CONNECTIONREFUSED;
+    return !noServer;
 }
 
 void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format) {
@@ -354,64 +335,60 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     }
     m_device = device;
     m_format = format;
-    Want();
-    Run(Clock::now()); // the request goes out now
+    m_wanted = true;
+    m_opened = Clock::now();
+    if (m_final)
+        return;
+    if (!m_context)
+        Dial();
+    else if (ContextState() == PA_CONTEXT_READY)
+        Request();
+    Run(Clock::now(), [] { return true; }); // the request goes out now
 }
 
 void TPulseCapture::Wait(std::chrono::milliseconds time) {
     const Clock::time_point end = Clock::now() + time;
-    // Data sent before the confirmation has been taken in would be dropped,
-    // so the loop runs until then; afterwards the data waits in the connection.
-    Run(end + AnswerGrace);
-    if (m_state != TPulseState::Failed && m_state != TPulseState::Refused)
-        std::this_thread::sleep_until(end);
+    // The loop runs all along, so that a stream that fails is asked for
+    // again within the pass; an answer on its way gets AnswerGrace more.
+    Run(end, [this] { return m_final.has_value(); });
+    Run(end + AnswerGrace, [this] { return !Awaiting(); });
 }
 
-void TPulseCapture::Raise() const {
-    switch (m_last) {
-    case TPulseFailure::Gone:
-        throw EAuException(TAuError::ServerGone,
-                           {.server = m_server, .system = pa_strerror(m_reason)});
-    case TPulseFailure::Ended:
-        throw EAuException(
-            TAuError::StreamEnded,
-            {.device = m_device, .server = m_server, .system = pa_strerror(m_reason)});
-    case TPulseFailure::Silent:
-        throw EAuException(TAuError::NoSound, {.device = m_device, .server = m_server});
-    case TPulseFailure::Unanswered:
-        if (m_answered)
-            throw EAuException(TAuError::ServerSlow, {.server = m_server});
-        break;
-    case TPulseFailure::None:
-        break;
-    }
-    throw EAuException(TAuError::NoAnswer, {.server = m_server});
+TAuError TPulseCapture::Cause() const noexcept {
+    const bool passFailed = m_last && m_failedAt >= m_opened;
+    if (StreamState() == PA_STREAM_READY && !passFailed)
+        return TAuError::NoSound;
+    if (!m_last)
+        return ContextState() == PA_CONTEXT_READY && m_stream ? TAuError::ServerSlow
+                                                              : TAuError::NoAnswer;
+    // A stream request unanswered, and no dial answered since: hung.
+    if (*m_last == TAuError::ServerSlow && !m_answered)
+        return TAuError::NoAnswer;
+    return *m_last;
+}
+
+void TPulseCapture::Raise(TAuError cause, int code) const {
+    TAuErrorArgs args{.server = m_server};
+    if (cause != TAuError::ServerGone && cause != TAuError::NoAnswer &&
+        cause != TAuError::ServerSlow && cause != TAuError::ServerRefused &&
+        cause != TAuError::ServerIncompatible)
+        args.device = m_device;
+    if (code != 0)
+        args.system = pa_strerror(code);
+    throw EAuException(cause, std::move(args));
 }
 
 std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
                                    const std::function<void()>& onOverrun) {
-    using enum TPulseState;
-    Run(Clock::now());
-    switch (m_state) {
-    case Failed:
-        throw EAuException(TAuError::StreamEnded,
-                           {.device = m_device, .server = m_server, .system = m_failure});
-    case Refused:
-        throw EAuException(TAuError::ServerRefused, {.server = m_server, .system = m_failure});
-    case Disconnected:
-    case Connecting:
-    case Ready:
+    Run(Clock::now(), [] { return true; });
+    if (m_final)
+        Raise(m_final->cause, m_final->code);
+    if (!m_wanted)
         throw EAuException(TAuError::NotOpen, {});
-    case Queued:
-    case Redialling:
-    case Requested:
-    case Recording:
-        break;
-    }
 
     std::size_t filled = 0;
     bool lost = false;
-    pa_stream* stream = m_state == Recording ? m_stream.get() : nullptr;
+    pa_stream* stream = StreamState() == PA_STREAM_READY ? m_stream.get() : nullptr;
     const std::size_t frameBytes = m_format.FrameBytes();
     const std::size_t room = capacity - capacity % frameBytes;
     while (stream && filled < room) {
@@ -446,21 +423,31 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
     if (lost && onOverrun)
         onOverrun();
 
-    // A pass on a stream that stayed confirmed: with data it is complete;
-    // with none, the source brought no sound. Digital silence is data.
-    const bool whole = m_state == Recording && !m_passFailed;
-    if (whole && filled > 0)
+    // Complete: the stream stayed confirmed through the pass and brought
+    // data. Digital silence is data.
+    const bool passFailed = m_last && m_failedAt >= m_opened;
+    if (stream && filled > 0 && !passFailed) {
         Renew();
-    else if (whole)
-        Fail(TPulseFailure::Silent, 0);
-    m_passFailed = false;
-    if (!(whole && filled > 0) && Clock::now() - m_renewed >= m_budget)
-        Raise();
+        return filled;
+    }
+    if (Clock::now() - m_renewed >= m_budget)
+        Raise(Cause(), m_first ? m_first->code : 0);
     return filled;
 }
 
 void TPulseCapture::Close() noexcept {
+    m_wanted = false;
+    Disarm();
     m_taken = 0;
-    Unwant();
-    Run(Clock::now()); // a stream's end goes out now
+    if (m_stream && StreamState() != PA_STREAM_READY && StreamState() != PA_STREAM_FAILED &&
+        StreamState() != PA_STREAM_TERMINATED) {
+        // Unconfirmed: it goes with its connection. A request that had no
+        // time to be answered is no failure.
+        if (Clock::now() - m_requested >= AnswerGrace)
+            Note(TAuError::ServerSlow, 0);
+        m_stream.reset();
+        m_context.reset();
+    }
+    m_stream.reset();
+    Run(Clock::now(), [] { return true; }); // a stream's end goes out now
 }

@@ -1,32 +1,37 @@
 #pragma once
 
+#include "TAuError.h"
 #include "TCaptureBackend.h"
-#include "TPulseState.h"
 
 #include <pulse/pulseaudio.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Capture straight from a PulseAudio-protocol sound server (PulseAudio, or
 // PipeWire's pipewire-pulse): a connection per start, a record stream per
-// Open. Its states and their moves are in TPulseState.h.
+// Open.
 //
-// One mainloop serves the object's life; each dial makes a new context on
-// it. The loop has no thread of its own: the caller's thread runs it inside
-// each call (TDXAudioIn's lock keeps threads apart), so between calls
-// nothing runs, the server's data waits in the connection, and a stopped
-// capture wakes nobody. No call waits for the server beyond the time it is
-// given plus AnswerGrace.
+// The state is libpulse's own: the context's and the stream's, each told
+// through its state callback, plus whether a stream is wanted (Open to
+// Close) and the retry timer. The loop has no thread of its own: the
+// caller's thread runs it inside each call (TDXAudioIn's lock keeps threads
+// apart), so callbacks run only there, between calls nothing runs, and the
+// server's data waits in the connection. No call waits for the server
+// beyond the time it is given plus AnswerGrace.
 //
-// Within a start a connection that fails is dialled again by a timer on the
-// loop, RedialFirst after the failure, twice that after the next, up to the
-// start's polling interval; a complete pass sets it back to RedialFirst. A
-// server that answers the dial and says no (access, version) is final: Collect
-// raises at once. Otherwise Collect raises once the start's budget (Budget,
-// unless Connect is given another) has passed since the start or the last
-// complete pass, naming the last failure (TPulseState.h).
+// While a stream is wanted, a lost connection is dialled again and a failed
+// stream asked for again on the same connection, both by the retry timer:
+// RedialFirst after a failure, twice that after the next, up to the start's
+// polling interval. A stream still unconfirmed at Close goes with its
+// connection, since libpulse cannot end it before the server answers.
+//
+// Refusals that no restart causes are final: Collect raises them at once.
+// Otherwise Collect raises once the deadline (Budget, unless Connect is
+// given another) has passed since the start or the last complete pass: a
+// stream that stayed confirmed through the pass and brought at least a byte.
 class TPulseCapture : public TCaptureBackend {
 public:
     using Clock = std::chrono::steady_clock;
@@ -45,7 +50,7 @@ public:
     TPulseCapture(const TPulseCapture&) = delete;
     TPulseCapture& operator=(const TPulseCapture&) = delete;
 
-    // A new start: a new budget of budget, and a fresh dial, waited on for
+    // A new start: a new deadline of budget, and a fresh dial, waited on for
     // at most time, the polling interval. False when no server is there (no
     // socket, or the connection refused).
     bool Connect(std::chrono::milliseconds time,
@@ -54,81 +59,79 @@ public:
     // the server cannot take.
     void Open(const std::string& device, const TCaptureFormat& format) override;
     // Runs the connection for time, then sleeps out the rest; returns at once
-    // in Failed and Refused.
+    // after a final refusal.
     void Wait(std::chrono::milliseconds time) override;
-    // Recording: the data; otherwise none, and raises once the budget is
-    // spent; Failed, Refused: raises why.
+    // The data of a confirmed stream; raises a final refusal, and once the
+    // deadline has passed without a complete pass.
     std::size_t Collect(std::uint8_t* dest, std::size_t capacity,
                         const std::function<void()>& onOverrun) override;
     void Close() noexcept override;
 
-    TPulseState State() const noexcept { return m_state; }
+    // libpulse's states; UNCONNECTED where there is no such object.
+    pa_context_state_t ContextState() const noexcept;
+    pa_stream_state_t StreamState() const noexcept;
+    bool Retrying() const noexcept { return m_retryArmed; }
     // Dials since the start, Connect's own included.
     unsigned Dials() const noexcept { return m_dials; }
 
 private:
     struct ContextEnd {
-        void operator()(pa_context* context) const noexcept {
-            pa_context_disconnect(context);
-            pa_context_unref(context);
-        }
+        void operator()(pa_context* context) const noexcept;
     };
-    // Close ends a stream on the server; a stream dropped any other way was
-    // never confirmed, or its connection goes with it.
-    struct StreamUnref {
-        void operator()(pa_stream* stream) const noexcept { pa_stream_unref(stream); }
+    struct StreamEnd {
+        void operator()(pa_stream* stream) const noexcept;
+    };
+    struct Failure {
+        TAuError cause = TAuError::NoAnswer;
+        int code = 0; // libpulse's error; 0: none
     };
 
-    // The moves: the only places that change m_state.
-    void MoveContext(pa_context_state_t state, int err) noexcept;
-    void MoveStream(pa_stream_state_t state) noexcept;
-    void MoveRedial() noexcept;
-    void Start() noexcept;
-    void Want() noexcept;
-    void Unwant() noexcept;
+    void OnContextState() noexcept;
+    void OnStreamState() noexcept;
+    void OnRetry() noexcept;
 
-    // Runs the loop until nothing is awaited or the deadline (now: only
-    // takes in what arrived and sends what is queued); libpulse's reports
-    // are moved after each dispatch, never inside its callbacks.
-    void Run(Clock::time_point deadline) noexcept;
+    // Takes in what arrived and sends what is queued, then runs the loop
+    // until done() or until.
+    template <class Done> void Run(Clock::time_point until, Done done) noexcept;
+    void Drain() noexcept;
+    // A dial not yet answered, or a wanted stream not yet confirmed.
     bool Awaiting() const noexcept;
-    // Drops stream and context, and makes and connects a new context: 0, or
-    // why it failed at once.
-    int Dial() noexcept;
-    // Sends the stream request: false when it cannot go out (m_failure says why).
-    bool Request() noexcept;
-    // Stream, then context; the loop stays.
-    void Drop() noexcept;
-    // Notes a failure and its reason for the box (TPulseState.h).
-    void Fail(TPulseFailure failure, int reason) noexcept;
-    // Drops the connection and sets the timer that dials again, backing off.
-    void Redial() noexcept;
-    // Arms the redial timer for when, or disarms it (null); none without a loop.
-    void SetRedialTimer(const timeval* when) noexcept;
-    // A start, a complete pass: the budget and the backoff start over.
+    void Dial() noexcept;
+    void Request() noexcept;
+    void HungUp(int code) noexcept;
+    // Sets the failure facts, or the final refusal when code is one.
+    void Note(TAuError cause, int code) noexcept;
+    void Retry() noexcept;
+    void Disarm() noexcept;
+    // A start, a complete pass: the deadline and the backoff start over.
     void Renew() noexcept;
-    [[noreturn]] void Raise() const;
+    TAuError Cause() const noexcept;
+    [[noreturn]] void Raise(TAuError cause, int code) const;
 
     std::unique_ptr<pa_mainloop, decltype(&pa_mainloop_free)> m_loop;
-    pa_time_event* m_redial = nullptr; // on m_loop, armed in Redialling only
+    pa_time_event* m_retry = nullptr; // on m_loop
     // Declared after the loop, so that they go before it.
     std::unique_ptr<pa_context, ContextEnd> m_context;
-    std::unique_ptr<pa_stream, StreamUnref> m_stream;
-    TPulseState m_state = TPulseState::Disconnected;
-    std::string m_failure; // the server's reason for Failed and Refused
-    std::string m_server;  // as the context reported it
+    std::unique_ptr<pa_stream, StreamEnd> m_stream;
+    bool m_wanted = false;
+    bool m_retryArmed = false;
+    std::optional<Failure> m_final; // a refusal that asking again cannot change
+
+    std::string m_server; // as the context reported it
     std::string m_device;
     TCaptureFormat m_format;
     std::size_t m_taken = 0; // bytes of the current fragment already collected
     Clock::time_point m_requested;
+    Clock::time_point m_opened;
 
-    // The budget (TPulseState.h): since when, what failed last and why, the
-    // flag, and whether the present pass has seen a failure.
+    // The deadline's facts: since when, the first failure (its reason goes
+    // in the box), the last one and when, and whether a dial was answered
+    // after a stream went unanswered (slow, not hung).
     Clock::time_point m_renewed;
-    TPulseFailure m_last = TPulseFailure::None;
-    int m_reason = 0;
+    std::optional<Failure> m_first;
+    std::optional<TAuError> m_last;
+    Clock::time_point m_failedAt;
     bool m_answered = false;
-    bool m_passFailed = false;
     std::chrono::milliseconds m_interval{200};
     std::chrono::milliseconds m_budget = Budget;
     std::chrono::milliseconds m_backoff = RedialFirst;
