@@ -87,6 +87,9 @@ void ApplyCaptureSettings(TDXAudioIn& input) {
     input.InChannels = 1;
     input.FramesInBuffer = 65536;
     input.PollingInterval = 200;
+    // A far sound server's sound comes late: a read waits on until it
+    // reaches the farthest tap.
+    input.ReadAtLeast = TMyThread::ReachBytes;
     input.SamplesToRead = -1;
     input.RecTime = -1;
 }

@@ -3,6 +3,7 @@
 #include "TThread.h"
 #include "capture/TAuInput.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,9 @@ public:
                                               {1200, 6},
                                               {1400, 7},
                                               {1500, 8}}};
+    // The bytes a block needs for every tap to read its byte.
+    static constexpr std::uint32_t ReachBytes =
+        static_cast<std::uint32_t>(std::ranges::max(Taps, {}, &Tap::offset).offset) + 1;
 
     // input and showPosition must outlive the thread; onTerminate as TThread's.
     // wantedBytes is asked for on every read, the same each time, so one

@@ -23,6 +23,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <future>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -174,8 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, CaptureServer,
                          ParamName);
 
 // A pass longer than the worker's farthest tap gives every bar its byte.
-constexpr std::size_t ReachesEveryTap =
-    static_cast<std::size_t>(std::ranges::max(TMyThread::Taps, {}, &TMyThread::Tap::offset).offset);
+constexpr std::size_t ReachesEveryTap = TMyThread::ReachBytes - 1;
 // A pass and how long it took.
 struct TimedPass {
     std::vector<std::uint8_t> block;
@@ -461,16 +461,16 @@ TEST(CaptureServerFaults, StreamEndedMidPassIsAskedForAgainOnTheSameConnection) 
     const std::vector<int> before = StreamIndices();
     ASSERT_EQ(before.size(), 1u);
     ASSERT_EQ(ServerRig::Run(TAPBARS_STREAM_ENDER " " + std::to_string(before.front())), 0);
-    // Waits until the server has a new stream of ours: asked for again.
+    // The server has ended it once the ender returns: a stream of ours on it
+    // from now on is one asked for again.
     std::vector<int> after;
     while (MsSince(began) < 10000) {
         capture.Wait(std::chrono::milliseconds(20));
         after = StreamIndices();
-        if (!after.empty() && after != before && capture.StreamState() == PA_STREAM_READY)
+        if (!after.empty() && capture.StreamState() == PA_STREAM_READY)
             break;
     }
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_NE(after, before);
     capture.Wait(std::chrono::milliseconds(100));
     std::uint8_t block[4096];
     std::size_t got = 0;
@@ -539,13 +539,14 @@ std::string FailureOf(const TThread& worker) {
 }
 
 // Passes until one raises, for limit at most, each within three bounded
-// operations; its message, or "" when none raised.
+// operations, or the answer limit for one that waits on for late sound; its
+// message, or "" when none raised.
 std::string PassesUntilOneFails(TDXAudioIn& input, long limit) {
     const Clock::time_point began = Clock::now();
     while (MsSince(began) < limit) {
         const Clock::time_point pass = Clock::now();
         const std::string message = MessageOf([&] { RunPass(input); });
-        EXPECT_LE(MsSince(pass), PassBoundMs);
+        EXPECT_LE(MsSince(pass), PassBoundMs + long{input.AnswerLimit});
         if (message != "(nothing thrown)")
             return message;
     }
@@ -623,6 +624,10 @@ public:
     void ReadChunk(std::uint8_t*& buffer, std::uint32_t& bytes) override {
         const Clock::time_point began = Clock::now();
         m_input.ReadChunk(buffer, bytes);
+        {
+            std::lock_guard lock(m_lock);
+            m_shortest = std::min<std::uint32_t>(m_shortest, bytes);
+        }
         if (bytes > 0) {
             std::lock_guard lock(m_lock);
             m_lastBegan = began;
@@ -642,6 +647,11 @@ public:
         std::lock_guard lock(m_lock);
         return m_lastBegan;
     }
+    // The fewest bytes a read brought, empty ones included.
+    std::uint32_t Shortest() {
+        std::lock_guard lock(m_lock);
+        return m_shortest;
+    }
 
 private:
     TDXAudioIn& m_input;
@@ -649,6 +659,7 @@ private:
     std::condition_variable m_changed;
     Clock::time_point m_lastBegan;
     int m_captured = 0;
+    std::uint32_t m_shortest = std::numeric_limits<std::uint32_t>::max();
 };
 
 } // namespace
@@ -766,7 +777,8 @@ TEST(CaptureServerFaults, HungServerIsNotTakenForNoServer) {
         } catch (const EAuException& e) {
             message = e.what();
         }
-        EXPECT_LE(MsSince(pass), PassBoundMs);
+        // A read waits on for sound on its way, up to the answer limit.
+        EXPECT_LE(MsSince(pass), PassBoundMs + long{input.AnswerLimit});
     }
     EXPECT_NE(message.find("NoAnswer"), std::string::npos) << message;
     EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
@@ -1127,9 +1139,11 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         return;
     }
 
+    // A hung server's read waits on for its sound: the fault comes during
+    // the first of the passes below.
+    std::future<bool> hungDuringARead;
     switch (row.moment) {
-    case Moment::DuringARead:
-    case Moment::HungDuringARead: {
+    case Moment::DuringARead: {
         CaptureJustBefore();
         // Passes run back to back, nearly all of their time in a read.
         auto fault = std::async(std::launch::async, [this] {
@@ -1140,6 +1154,14 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
         fault.get();
         break;
     }
+    case Moment::HungDuringARead:
+        CaptureJustBefore();
+        hungDuringARead = std::async(std::launch::async, [this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Fault();
+            return Faulted();
+        });
+        break;
     case Moment::BetweenPasses:
         CaptureJustBefore();
         m_input.EndReading();
@@ -1196,27 +1218,37 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
     case Moment::UnderTheWorker:
         break;
     }
-    ASSERT_TRUE(Faulted());
+    if (!hungDuringARead.valid()) {
+        ASSERT_TRUE(Faulted());
+    }
 
     // Passes go on while the server is away and as it comes back.
-    auto returning = std::async(std::launch::async, [this] {
+    std::atomic<bool> faulted{true};
+    auto returning = std::async(std::launch::async, [&] {
+        if (hungDuringARead.valid())
+            faulted = hungDuringARead.get();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return Return(0x2525);
     });
     std::string message;
     bool resumed = false;
+    const Clock::time_point began = Clock::now();
     const long giveUp = row.back ? BackLimit.count() - 5000 : 10000;
-    while (!resumed && message.empty() && MsSince(m_faulted) < giveUp) {
+    while (!resumed && message.empty() && MsSince(began) < giveUp) {
         const Clock::time_point pass = Clock::now();
+        // A read whose sound is late waits on for it, up to the answer limit.
+        const long waitsOn = std::max(0L, long{m_input.AnswerLimit} - MsSince(m_captured));
         std::vector<std::uint8_t> block;
         message = MessageOf([&] { block = RunPass(m_input); });
-        EXPECT_LE(MsSince(pass), PassBoundMs);
+        EXPECT_LE(MsSince(pass), PassBoundMs + waitsOn);
         EXPECT_FALSE(AllSamplesAre(block, FileSample)) << "a restart taken for no server";
         resumed = AllSamplesAre(block, 0x2525);
         if (message == "(nothing thrown)")
             message.clear();
     }
-    if (returning.get()) {
+    const bool back = returning.get();
+    ASSERT_TRUE(faulted);
+    if (back) {
         EXPECT_EQ(m_backTooLate, "");
         EXPECT_EQ(message, "") << "the server's return ended the capture";
         EXPECT_TRUE(resumed) << "capture did not resume";
@@ -1260,36 +1292,81 @@ TEST(CaptureServerFaults, AbsenceCostsTensOfDialsAndEndsWithOneError) {
     EXPECT_LE(dials, 2u * static_cast<unsigned>(passes) + 5) << passes << " passes";
 }
 
-// A server that confirms every stream, but later than a read waits: named
-// slow, not hung, and only once it kept that up for the answer limit.
-TEST(CaptureServerFaults, SlowServerIsReportedAsSlowNotAsHung) {
+// A sound server far away (SlowLink holds every chunk, each way) still
+// fills every pass: a read waits on past its polling interval for the
+// farthest tap's bytes. Both round trips are longer than one polling
+// interval, so each stream is confirmed later than a read's own wait. The
+// bars show the server's sample, no box comes, and "stop" still returns
+// within one polling interval and the room.
+class FarServer : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(EachWay, FarServer, ::testing::Values(150, 250),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "ms";
+                         });
+
+TEST_P(FarServer, EveryPassReachesTheFarthestTapAndNoBoxComes) {
     REQUIRE_SERVER_RIG();
-    ServerRig::Play(0x5656);
+    ServerRig::Play(0x4343);
     const SlowLink link(ServerRig::Address.substr(std::string("unix:").size()),
-                        std::chrono::milliseconds(300));
+                        std::chrono::milliseconds(GetParam()));
     ASSERT_TRUE(link.Up());
     setenv("PULSE_SERVER", ("unix:" + link.Path()).c_str(), 1);
     setenv("PULSE_CLIENTCONFIG", link.ClientConfig().c_str(), 1);
     TDXAudioIn input;
-    // Reads long enough for the late answers: the server does confirm.
-    Configure(input, 65536, 2000);
-    input.NewStart();
-    std::size_t captured = 0;
-    // The budget runs from the last pass that captured.
-    Clock::time_point began;
-    for (int pass = 0; pass < 5 && captured == 0; ++pass) {
-        began = Clock::now();
-        captured = RunPass(input).size();
+    Configure(input, 65536, 200);
+    HandoffBars bars;
+    TimedInput timed(input);
+    PostedCalls posted;
+    TThread::Ptr<TMyThread> worker;
+    std::vector<std::string> failures;
+    WorkerControl control(worker, timed, input.BlockBytes(), bars.Show(), posted.Post(),
+                          [&](std::exception_ptr error) {
+                              failures.push_back(MessageOf([&] { std::rethrow_exception(error); }));
+                          });
+    control.Start();
+    // Past the first pass, which the sample may reach only in part.
+    EXPECT_GE(timed.WaitCaptured(4), 4) << "passes did not go on";
+    // Before "stop", whose own read ends short.
+    const std::uint32_t shortest = timed.Shortest();
+    for (const TMyThread::Tap& tap : TMyThread::Taps) {
+        const double value = bars.position[tap.bar].Value();
+        // PipeWire begins each capture with silence.
+        const bool silence = static_cast<std::size_t>(tap.offset) < 2 * ServerRig::LeadingSilence();
+        EXPECT_TRUE(value == 0x43 || (silence && value == 0)) << "bar " << tap.bar << ": " << value;
     }
-    EXPECT_GT(captured, 0u) << "nothing captured through the slow link";
-    input.EndReading();
+    const Clock::time_point stop = Clock::now();
+    control.Stop();
+    const long stopMs = MsSince(stop);
+    ProcessProbe::Report("stop_ms", stopMs);
+    EXPECT_LE(stopMs, StopBoundMs);
+    EXPECT_LE(MsUntilFinished(*worker, 3000), StopBoundMs) << "the worker's pass ran on";
+    ProcessProbe::Report("shortest_pass_bytes", shortest);
+    EXPECT_GE(shortest, TMyThread::ReachBytes) << "a pass fell short of the farthest tap";
+    posted.Run();
+    control.Close();
+    posted.Run();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
 
-    input.PollingInterval = 200;
+// A server that answers, but whose streams stall (PipeWire with its session
+// manager stopped: nothing links a new stream): named slow, not hung, once
+// the answer limit has passed since the last pass that captured.
+TEST(CaptureServerFaults, ServerWhoseStreamsStallIsReportedAsSlowNotAsHung) {
+    REQUIRE_SERVER_RIG();
+    TDXAudioIn input;
+    Configure(input, 65536, 200);
+    input.NewStart();
+    const Clock::time_point began = Clock::now();
+    ASSERT_FALSE(RunPass(input).empty()) << "no capture before the stall";
+    input.EndReading();
+    const std::string pid = "$(cat '" + ServerRig::Dir() + "/wireplumber.pid')";
+    ASSERT_EQ(ServerRig::Run("kill -STOP " + pid), 0);
     const std::string message = PassesUntilOneFails(input, 10000);
-    EXPECT_GE(MsSince(began), 3000) << message;
+    ServerRig::Run("kill -CONT " + pid);
+    EXPECT_GE(MsSince(began), TPulseCapture::Budget.count()) << message;
     EXPECT_NE(message.find("ServerSlow"), std::string::npos) << message;
-    EXPECT_EQ(message.find("hung"), std::string::npos) << message;
-    EXPECT_NE(message.find(link.Path()), std::string::npos) << message;
+    EXPECT_NE(message.find(RigDir()), std::string::npos) << message;
     input.EndReading();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Unit2.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
 
@@ -10,13 +11,17 @@
 // Driving a capture input by hand, as the worker would.
 namespace CaptureCalls {
 
-// 8000 Hz mono 16-bit, with the given ring and polling interval.
-inline void Configure(TDXAudioIn& input, unsigned framesInBuffer, unsigned pollingInterval) {
+// 8000 Hz mono 16-bit, with the given ring and polling interval; a read
+// through a sound server waits on for readAtLeast bytes (the window's: to
+// the farthest tap).
+inline void Configure(TDXAudioIn& input, unsigned framesInBuffer, unsigned pollingInterval,
+                      unsigned readAtLeast = TMyThread::ReachBytes) {
     input.InSampleRate = 8000;
     input.InBitsPerSample = 16;
     input.InChannels = 1;
     input.FramesInBuffer = framesInBuffer;
     input.PollingInterval = pollingInterval;
+    input.ReadAtLeast = readAtLeast;
 }
 
 // One pass: close, reopen, read one block; a copy of what it brought.

@@ -16,16 +16,17 @@
 #include <thread>
 #include <vector>
 
-// A slow sound server on demand: a socket in front of a real server's that
-// passes the client's bytes on at once and holds each of the server's for a
-// fixed delay, so that every answer comes, but late. Plain bytes only:
+// A far sound server on demand: a socket in front of a real server's that
+// holds each chunk for a fixed delay in each direction, as a VPN or a busy
+// network does, so that every answer comes, but a round trip of twice the
+// delay late. Plain bytes only:
 // descriptors (shared memory) do not pass, so a client must ask for none
 // (ClientConfig).
 class SlowLink {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // server: the real server's socket path.
+    // server: the real server's socket path; delay: each way.
     SlowLink(std::string server, std::chrono::milliseconds delay)
         : m_server(std::move(server))
         , m_delay(delay) {
@@ -68,6 +69,7 @@ private:
         int client = -1;
         int server = -1;
         std::deque<Held> toClient;
+        std::deque<Held> toServer;
     };
 
     static sockaddr_un Address(const std::string& path) {
@@ -85,9 +87,11 @@ private:
             for (Pair& pair : pairs) {
                 fds.push_back({pair.client, POLLIN, 0});
                 fds.push_back({pair.server, POLLIN, 0});
-                if (!pair.toClient.empty()) {
+                for (const std::deque<Held>* held : {&pair.toClient, &pair.toServer}) {
+                    if (held->empty())
+                        continue;
                     const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                        pair.toClient.front().due - Clock::now());
+                        held->front().due - Clock::now());
                     const int ms = std::max(0, static_cast<int>(left.count()));
                     timeout = timeout < 0 ? ms : std::min(timeout, ms);
                 }
@@ -132,24 +136,31 @@ private:
 
     // False once either side has hung up.
     bool Pass(Pair& pair, short fromClient, short fromServer) {
+        return Take(pair.client, fromClient, pair.toServer) &&
+               Take(pair.server, fromServer, pair.toClient) && Give(pair.server, pair.toServer) &&
+               Give(pair.client, pair.toClient);
+    }
+
+    // Reads what came, to be passed on after the delay.
+    bool Take(int fd, short events, std::deque<Held>& held) {
+        if (!events)
+            return true;
         char chunk[65536];
-        if (fromClient) {
-            const ssize_t n = read(pair.client, chunk, sizeof chunk);
-            if (n <= 0 || send(pair.server, chunk, static_cast<std::size_t>(n), MSG_NOSIGNAL) != n)
-                return false;
-        }
-        if (fromServer) {
-            const ssize_t n = read(pair.server, chunk, sizeof chunk);
-            if (n <= 0)
-                return false;
-            pair.toClient.push_back({Clock::now() + m_delay, {chunk, chunk + n}});
-        }
-        while (!pair.toClient.empty() && pair.toClient.front().due <= Clock::now()) {
-            const std::vector<char>& bytes = pair.toClient.front().bytes;
-            if (send(pair.client, bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0)
+            return false;
+        held.push_back({Clock::now() + m_delay, {chunk, chunk + n}});
+        return true;
+    }
+
+    // Passes on what has been held long enough.
+    static bool Give(int fd, std::deque<Held>& held) {
+        while (!held.empty() && held.front().due <= Clock::now()) {
+            const std::vector<char>& bytes = held.front().bytes;
+            if (send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
                 static_cast<ssize_t>(bytes.size()))
                 return false;
-            pair.toClient.pop_front();
+            held.pop_front();
         }
         return true;
     }

@@ -22,6 +22,11 @@ public:
     // Lets the capture run for the given time before the next Collect.
     virtual void Wait(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
+    // After Wait: lets it run on until bytes are ready to collect, or
+    // ended() holds, or the backend gives up (Collect then says why). A
+    // backend whose data comes in time returns at once.
+    virtual void WaitFor(std::size_t /*bytes*/, const std::function<bool()>& /*ended*/) {}
+
     // Moves what was captured since the last call, whole frames, at most
     // capacity bytes, to dest; returns the bytes moved. Throws EAuException.
     // onOverrun, when set, hears of the losses a backend can see:

@@ -102,6 +102,8 @@ TCaptureBackend& TDXAudioIn::BackendFor(const std::string& device) {
 
 void TDXAudioIn::EndReading() noexcept {
     ++m_endsWaiting;
+    // A read waiting on for a far server's bytes sees the count and returns.
+    m_pulse.Wake();
     {
         std::lock_guard lock(m_lock);
         --m_endsWaiting;
@@ -133,6 +135,11 @@ void TDXAudioIn::ReadChunk(std::uint8_t*& Buffer, std::uint32_t& Bytes) {
 
     if (m_unread == 0 && m_bytesLeft != 0) {
         m_backend->Wait(std::chrono::milliseconds(PollingInterval));
+        // Whole frames that cover ReadAtLeast, and no more than the block.
+        const std::size_t frame = Format().FrameBytes();
+        const std::size_t least = std::min((std::size_t{ReadAtLeast} + frame - 1) / frame * frame,
+                                           m_blockSize - m_blockSize % frame);
+        m_backend->WaitFor(least, [this] { return m_endsWaiting.load() > 0; });
         m_readPos = 0;
         m_unread = m_backend->Collect(m_block.get(), m_blockSize, OnOverrun);
     }

@@ -24,10 +24,12 @@
 // Settings are read by BeginReading; change them only while the input is
 // closed.
 //
-// One lock covers each operation from entry to return, and no operation
-// holds it longer than PollingInterval plus LockSlack, whatever a sound
-// server does. EndReading goes before any BeginReading or ReadChunk that
-// waits with it, so it returns within one such operation.
+// One lock covers each operation from entry to return. No operation holds it
+// longer than PollingInterval plus LockSlack, whatever a sound server does,
+// except a read through a sound server that waits on for ReadAtLeast bytes:
+// EndReading, from any thread, ends that wait before it takes the lock.
+// EndReading goes before any BeginReading or ReadChunk that waits with it,
+// so it returns within one polling interval and LockSlack.
 class TDXAudioIn : public TAuInput {
 public:
     static constexpr std::size_t MaxDevices = 16;
@@ -46,6 +48,10 @@ public:
     unsigned InChannels = 1;
     unsigned FramesInBuffer = 65536; // ring and block buffer, in frames
     unsigned PollingInterval = 100;  // ms a read waits before collecting
+    // Bytes a read through a sound server waits on for, past PollingInterval,
+    // when its sound is late (a far or busy server), until EndReading or the
+    // answer limit; 0: none. Whole frames, at most the block.
+    unsigned ReadAtLeast = 0;
     std::int64_t SamplesToRead = -1; // frames until end of input; -1: no end
     int RecTime = -1;                // seconds until end of input; -1: no end
     // ms a sound server may go without a complete pass before ReadChunk

@@ -21,6 +21,9 @@ using std::chrono::microseconds;
 // backend's period: a 200 ms read then gets about all of its 1600 frames.
 constexpr pa_usec_t FragmentMicroseconds = 20000;
 
+// What a call that runs the loop only to take in and send may spend on it.
+constexpr std::chrono::milliseconds DrainLeast{10};
+
 pa_sample_format_t FormatFor(unsigned bits) {
     return bits == 8    ? PA_SAMPLE_U8
            : bits == 16 ? PA_SAMPLE_S16LE
@@ -164,10 +167,8 @@ void TPulseCapture::OnRetry() noexcept {
 }
 
 void TPulseCapture::HungUp(int code) noexcept {
-    if (m_context) {
-        if (const char* server = pa_context_get_server(m_context.get()))
-            m_server = server;
-    }
+    // The server keeps the name that the dial or the connection gave: after
+    // a refusal libpulse names the last address it tried, not the user's.
     Note(TAuError::ServerGone, code);
     m_stream.reset();
     m_context.reset();
@@ -182,8 +183,7 @@ void TPulseCapture::Note(TAuError cause, int code) noexcept {
     }
     if (!m_first)
         m_first = Failure{cause, code};
-    if (m_last != cause)
-        m_answered = false;
+    m_answered = false; // a dial answered before this failure tells nothing of it
     m_last = cause;
     m_failedAt = Clock::now();
 }
@@ -270,29 +270,31 @@ bool TPulseCapture::Awaiting() const noexcept {
     return m_wanted && (m_retryArmed || (m_stream && StreamState() != PA_STREAM_READY));
 }
 
-void TPulseCapture::Drain() noexcept {
-    // What arrived may be more than one dispatch takes in, and a callback
-    // may queue a request: iterated while there is work, for AnswerGrace at
-    // most, so that a flood cannot hold the caller.
-    const Clock::time_point until = Clock::now() + AnswerGrace;
-    while (pa_mainloop_iterate(m_loop.get(), 0, nullptr) > 0 && Clock::now() < until) {
+void TPulseCapture::Drain(Clock::time_point until) noexcept {
+    // What arrived may take more than one dispatch to take in, and a
+    // callback may queue a request: iterated while there is work, until the
+    // call's own time, DrainLeast at least, and AnswerGrace at most, so that
+    // a flood cannot hold the caller.
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point limit = std::min(std::max(until, now + DrainLeast), now + AnswerGrace);
+    while (pa_mainloop_iterate(m_loop.get(), 0, nullptr) > 0 && Clock::now() < limit) {
     }
 }
 
-template <class Done> void TPulseCapture::Run(Clock::time_point until, Done done) noexcept {
+template <class Done> bool TPulseCapture::Run(Clock::time_point until, Done done) noexcept {
     if (!m_loop)
-        return;
+        return false;
     for (;;) {
-        Drain();
+        Drain(until);
         const Clock::time_point now = Clock::now();
         if (done() || now >= until)
-            return;
+            return true;
         // A timeout in µs as libpulse takes it: an int, so at most ~35 min.
         const auto left = std::clamp(std::chrono::ceil<microseconds>(until - now), microseconds{0},
                                      microseconds{std::numeric_limits<int>::max()});
         if (pa_mainloop_prepare(m_loop.get(), static_cast<int>(left.count())) < 0 ||
             pa_mainloop_poll(m_loop.get()) < 0 || pa_mainloop_dispatch(m_loop.get()) < 0)
-            return;
+            return false;
     }
 }
 
@@ -337,6 +339,7 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     m_format = format;
     m_wanted = true;
     m_opened = Clock::now();
+    m_least = 0;
     if (m_final)
         return;
     if (!m_context)
@@ -350,20 +353,67 @@ void TPulseCapture::Wait(std::chrono::milliseconds time) {
     const Clock::time_point end = Clock::now() + time;
     // The loop runs all along, so that a stream that fails is asked for
     // again within the pass; an answer on its way gets AnswerGrace more.
-    Run(end, [this] { return m_final.has_value(); });
+    if (!Run(end, [this] { return m_final.has_value(); }) && !m_final)
+        std::this_thread::sleep_until(end); // the loop failed: Collect's deadline says so
     Run(end + AnswerGrace, [this] { return !Awaiting(); });
+}
+
+void TPulseCapture::WaitFor(std::size_t bytes, const std::function<bool()>& ended) {
+    m_least = bytes;
+    const auto has = [&](std::size_t least) {
+        if (StreamState() != PA_STREAM_READY)
+            return false;
+        // A buffer smaller than the bytes asked for holds only whole
+        // fragments: what it surely can is enough.
+        if (const pa_buffer_attr* attr = pa_stream_get_buffer_attr(m_stream.get());
+            attr && attr->maxlength > attr->fragsize)
+            least = std::min<std::size_t>(least, attr->maxlength - attr->fragsize);
+        const std::size_t readable = pa_stream_readable_size(m_stream.get());
+        return readable != static_cast<std::size_t>(-1) && readable >= least;
+    };
+    const auto ready = [&] { return has(bytes); };
+    // Nothing yet: whether the server still answers tells a silent source
+    // or a stalled stream from a hung server, should the deadline come.
+    if (!has(std::max<std::size_t>(bytes, 1)))
+        Ask();
+    if (ready())
+        return;
+    // Only while the stream is on its way, asked for or to be asked for
+    // once the dial is answered: one that failed is asked for again by the
+    // next pass, as a lost connection is dialled.
+    const auto onItsWay = [&] {
+        return m_stream || (m_context && ContextState() != PA_CONTEXT_READY);
+    };
+    Run(m_renewed + m_budget, [&] { return m_final || !onItsWay() || ended() || ready(); });
+}
+
+void TPulseCapture::Ask() noexcept {
+    if (ContextState() != PA_CONTEXT_READY)
+        return;
+    m_answered = false;
+    if (pa_operation* question = pa_context_get_server_info(
+            m_context.get(),
+            [](pa_context*, const pa_server_info*, void* self) {
+                static_cast<TPulseCapture*>(self)->m_answered = true;
+            },
+            this))
+        pa_operation_unref(question);
+}
+
+void TPulseCapture::Wake() noexcept {
+    if (m_loop)
+        pa_mainloop_wakeup(m_loop.get());
 }
 
 TAuError TPulseCapture::Cause() const noexcept {
     const bool passFailed = m_last && m_failedAt >= m_opened;
+    // Whether the server answered since the read began to wait on, or a dial
+    // since the last failure, tells a silent source or a stalled stream from
+    // a hung server.
     if (StreamState() == PA_STREAM_READY && !passFailed)
-        return TAuError::NoSound;
-    if (!m_last)
-        return ContextState() == PA_CONTEXT_READY && m_stream ? TAuError::ServerSlow
-                                                              : TAuError::NoAnswer;
-    // A stream request unanswered, and no dial answered since: hung.
-    if (*m_last == TAuError::ServerSlow && !m_answered)
-        return TAuError::NoAnswer;
+        return m_answered ? TAuError::NoSound : TAuError::NoAnswer;
+    if (!m_last || *m_last == TAuError::ServerSlow)
+        return m_answered ? TAuError::ServerSlow : TAuError::NoAnswer;
     return *m_last;
 }
 
@@ -425,12 +475,14 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
 
     // Complete: the stream stayed confirmed through the pass and brought
     // data. Digital silence is data.
+    // A read that waited out the deadline short of its bytes is none.
     const bool passFailed = m_last && m_failedAt >= m_opened;
-    if (stream && filled > 0 && !passFailed) {
+    const bool deadline = Clock::now() - m_renewed >= m_budget;
+    if (stream && filled > 0 && !passFailed && (filled >= m_least || !deadline)) {
         Renew();
         return filled;
     }
-    if (Clock::now() - m_renewed >= m_budget)
+    if (deadline)
         Raise(Cause(), m_first ? m_first->code : 0);
     return filled;
 }

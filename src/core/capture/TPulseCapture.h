@@ -58,9 +58,14 @@ public:
     // Asks for a stream from a source, or "default"; raises for a format
     // the server cannot take.
     void Open(const std::string& device, const TCaptureFormat& format) override;
-    // Runs the connection for time, then sleeps out the rest; returns at once
-    // after a final refusal.
+    // Runs the connection for time; returns at once after a final refusal.
     void Wait(std::chrono::milliseconds time) override;
+    // A stream confirmed late, or whose sound is still on its way (a far or
+    // busy server): runs the connection on until bytes are ready, ended(),
+    // the stream's failure, a final refusal, or the deadline.
+    void WaitFor(std::size_t bytes, const std::function<bool()>& ended) override;
+    // Any thread: makes a WaitFor under way look at ended() now.
+    void Wake() noexcept;
     // The data of a confirmed stream; raises a final refusal, and once the
     // deadline has passed without a complete pass.
     std::size_t Collect(std::uint8_t* dest, std::size_t capacity,
@@ -91,14 +96,16 @@ private:
     void OnRetry() noexcept;
 
     // Takes in what arrived and sends what is queued, then runs the loop
-    // until done() or until.
-    template <class Done> void Run(Clock::time_point until, Done done) noexcept;
-    void Drain() noexcept;
+    // until done() or until; false when the loop failed.
+    template <class Done> bool Run(Clock::time_point until, Done done) noexcept;
+    void Drain(Clock::time_point until) noexcept;
     // A dial not yet answered, or a wanted stream not yet confirmed.
     bool Awaiting() const noexcept;
     void Dial() noexcept;
     void Request() noexcept;
     void HungUp(int code) noexcept;
+    // Sends the server a question whose answer sets m_answered.
+    void Ask() noexcept;
     // Sets the failure facts, or the final refusal when code is one.
     void Note(TAuError cause, int code) noexcept;
     void Retry() noexcept;
@@ -123,10 +130,11 @@ private:
     std::size_t m_taken = 0; // bytes of the current fragment already collected
     Clock::time_point m_requested;
     Clock::time_point m_opened;
+    std::size_t m_least = 0; // the bytes this pass's read waits on for
 
     // The deadline's facts: since when, the first failure (its reason goes
-    // in the box), the last one and when, and whether a dial was answered
-    // after a stream went unanswered (slow, not hung).
+    // in the box), the last one and when, and whether the server answered
+    // since the read began to wait on, or a dial since the last failure.
     Clock::time_point m_renewed;
     std::optional<Failure> m_first;
     std::optional<TAuError> m_last;
