@@ -471,11 +471,18 @@ TEST(CaptureServerFaults, StreamEndedMidPassIsAskedForAgainOnTheSameConnection) 
             break;
     }
     ASSERT_EQ(after.size(), 1u);
-    capture.Wait(std::chrono::milliseconds(100));
+    // Its first sound may take a while on a busy server: well within the
+    // answer limit, which counts from the start.
     std::uint8_t block[4096];
     std::size_t got = 0;
-    EXPECT_EQ(MessageOf([&] { got = capture.Collect(block, sizeof block, {}); }),
-              "(nothing thrown)");
+    std::string message = "(nothing thrown)";
+    const Clock::time_point asked = Clock::now();
+    while (got == 0 && message == "(nothing thrown)" && MsSince(asked) < 1000) {
+        capture.Wait(std::chrono::milliseconds(20));
+        message = MessageOf([&] { got = capture.Collect(block, sizeof block, {}); });
+    }
+    ProcessProbe::Report("ms_to_sound", MsSince(asked));
+    EXPECT_EQ(message, "(nothing thrown)");
     EXPECT_GT(got, 0u) << "no sound from the stream asked for again";
     EXPECT_EQ(capture.Dials(), 1u) << "the stream's end redialled the connection";
     capture.Close();
