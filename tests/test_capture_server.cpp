@@ -201,8 +201,9 @@ TEST_P(CaptureServer, EachPassCapturesAboutOnePollingIntervalOfExactSamples) {
     for (std::int16_t sample :
          {std::int16_t{0x1234}, std::int16_t{-1}, std::int16_t{256}, std::int16_t{0}}) {
         ServerRig::Play(sample);
-        // The switch reaches the sink within a few passes. A loaded server
-        // links a pass's stream late now and then, and that pass falls short
+        // The switch reaches the sink within a few passes. On the ALSA routes
+        // a loaded server links a pass's stream late now and then, and that
+        // pass falls short (through libpulse the read waits on for it)
         // (EveryPassBringsAboutOnePollingInterval): the sample must come back
         // in a block that reaches every tap.
         bool seen = false;
@@ -235,8 +236,9 @@ TEST_P(CaptureServer, EveryPassBringsAboutOnePollingInterval) {
         EXPECT_TRUE(timed.OnlyItsOwn())
             << "pass " << pass << ": " << sizes.back() << " B in " << timed.took.count() << " ms";
     }
-    // A server on a loaded machine links a stream late now and then, and
-    // that pass falls short of the last taps: how many do, and how near the
+    // On the ALSA routes a server on a loaded machine links a stream late
+    // now and then, and that pass falls short of the last taps (through
+    // libpulse the read waits on for them): how many do, and how near the
     // passes come to 1600 frames, are figures (ctest -V; bench/bench), not
     // bounds. A pass that never reached every tap, or half the passes empty,
     // would be a fault.
@@ -426,7 +428,8 @@ TEST(CaptureServerErrors, RefusedStreamsAskedAgainUntilTheLimitOrToldAtOnce) {
                 message.clear();
         }
         const auto took = std::chrono::steady_clock::now() - began;
-        ProcessProbe::Report("ms_to_error", MsSince(began));
+        if (!message.empty())
+            ProcessProbe::Report("ms_to_error", MsSince(began));
         if (ServerRig::IsPipeWire()) {
             EXPECT_EQ(message, "") << collected << " bytes";
         } else {
@@ -453,7 +456,9 @@ TEST(CaptureServerFaults, StreamEndedMidPassIsAskedForAgainOnTheSameConnection) 
     REQUIRE_SERVER_RIG();
     ServerRig::Play(0x3434);
     TPulseCapture capture;
-    ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
+    // Under an answer limit that the server's own pace cannot run out of:
+    // a PulseAudio just relaunched takes up to 2 s to feed a new stream.
+    ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200), std::chrono::seconds(30)));
     capture.Open("default", {8000, 16, 1, 65536});
     const Clock::time_point began = Clock::now();
     while (capture.StreamState() != PA_STREAM_READY && MsSince(began) < 10000)
@@ -471,13 +476,12 @@ TEST(CaptureServerFaults, StreamEndedMidPassIsAskedForAgainOnTheSameConnection) 
             break;
     }
     ASSERT_EQ(after.size(), 1u);
-    // Its first sound may take a while on a busy server: well within the
-    // answer limit, which counts from the start.
+    // Its first sound may take a while (a figure); no box meanwhile.
     std::uint8_t block[4096];
     std::size_t got = 0;
     std::string message = "(nothing thrown)";
     const Clock::time_point asked = Clock::now();
-    while (got == 0 && message == "(nothing thrown)" && MsSince(asked) < 1000) {
+    while (got == 0 && message == "(nothing thrown)" && MsSince(asked) < 10000) {
         capture.Wait(std::chrono::milliseconds(20));
         message = MessageOf([&] { got = capture.Collect(block, sizeof block, {}); });
     }
@@ -535,8 +539,8 @@ long MsUntilFinished(const TThread& worker, long limit) {
 // The most any operation of the input may keep another thread waiting: one
 // polling interval, with room for a loaded machine.
 constexpr long StopBoundMs = 200 + LoadRoom.count();
-// A pass: EndReading, BeginReading and ReadChunk, each within one polling
-// interval and the input's slack.
+// A pass that does not wait on for late sound: EndReading, BeginReading and
+// ReadChunk, each within one polling interval and the input's slack.
 constexpr long PassBoundMs = 3 * (200 + TDXAudioIn::LockSlack.count()) + LoadRoom.count();
 
 std::string FailureOf(const TThread& worker) {
@@ -672,7 +676,7 @@ private:
 } // namespace
 
 // A server that takes connections but answers nothing (stopped with SIGSTOP
-// mid-capture): a short hang only costs bytes; stopping stays within one
+// mid-capture): a short hang only holds a read until its sound comes; stopping stays within one
 // polling interval wherever it lands; a long one ends the worker with a
 // message naming the server; once it answers again, capture resumes.
 TEST(CaptureServerFaults, HungServerNeverHoldsStopUpAndEndsTheCaptureAfterThreeSeconds) {

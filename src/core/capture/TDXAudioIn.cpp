@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
-// A read may wait a little past its polling interval for a stream's answer.
+// Besides waiting on for ReadAtLeast, a read may wait AnswerGrace past its
+// polling interval for a stream's answer.
 static_assert(TPulseCapture::AnswerGrace < TDXAudioIn::LockSlack);
 
 TDXAudioIn::TDXAudioIn()

@@ -20,7 +20,8 @@
 // caller's thread runs it inside each call (TDXAudioIn's lock keeps threads
 // apart), so callbacks run only there, between calls nothing runs, and the
 // server's data waits in the connection. No call waits for the server
-// beyond the time it is given plus AnswerGrace.
+// beyond the time it is given plus AnswerGrace, except WaitFor, which waits
+// on for late sound until the deadline unless ended() holds.
 //
 // While a stream is wanted, a lost connection is dialled again and a failed
 // stream asked for again on the same connection, both by the retry timer:
@@ -31,7 +32,8 @@
 // Refusals that no restart causes are final: Collect raises them at once.
 // Otherwise Collect raises once the deadline (Budget, unless Connect is
 // given another) has passed since the start or the last complete pass: a
-// stream that stayed confirmed through the pass and brought at least a byte.
+// stream that stayed confirmed through the pass and brought at least a byte
+// (once the deadline has passed, all the bytes WaitFor waited for).
 class TPulseCapture : public TCaptureBackend {
 public:
     using Clock = std::chrono::steady_clock;
