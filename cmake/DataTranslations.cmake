@@ -43,13 +43,17 @@ foreach(lang ${TAPBARS_LINGUAS})
     list(APPEND man_po ${po_dir}/man/${lang}.po)
 endforeach()
 
-# The English files: the release's version and date from debian/changelog
-# (TAPBARS_RELEASE_*, from the top-level file). The metainfo's name must end
-# in .metainfo.xml for msgfmt to pick its ITS rules.
-configure_file(${data_dir}/org.tapbars.tapbars.metainfo.xml.in
-               ${out_dir}/en/org.tapbars.tapbars.metainfo.xml @ONLY)
+# The release's version and date (TAPBARS_RELEASE_*, from the top-level
+# file), every release's notes, and where to report faults
+# (TAPBARS_BUG_REPORT*) are filled in after translation, as placeholders in
+# the catalogues: a new release or address leaves every translation as it
+# is. The English manual page needs no translating step.
 configure_file(${data_dir}/tapbars.1.in ${out_dir}/tapbars.1 @ONLY)
 set(TAPBARS_MAN_PAGE ${out_dir}/tapbars.1)
+set(fill_in ${CMAKE_COMMAND}
+    -DTAPBARS_RELEASE_DATE=${TAPBARS_RELEASE_DATE}
+    -DTAPBARS_RELEASE_UPSTREAM=${TAPBARS_RELEASE_UPSTREAM}
+    -DTAPBARS_BUG_REPORT=${TAPBARS_BUG_REPORT})
 
 set(TAPBARS_DESKTOP_FILE ${out_dir}/org.tapbars.tapbars.desktop)
 add_custom_command(OUTPUT ${TAPBARS_DESKTOP_FILE}
@@ -58,19 +62,33 @@ add_custom_command(OUTPUT ${TAPBARS_DESKTOP_FILE}
     DEPENDS ${data_dir}/org.tapbars.tapbars.desktop.in ${po_dir}/LINGUAS ${data_po}
     VERBATIM)
 
+# The metainfo's release notes come from debian/changelog (one source); a
+# web address for reports becomes its bug tracker link. msgfmt picks the
+# ITS rules by the name, which must end in .metainfo.xml.
+tapbars_changelog_releases(${PROJECT_SOURCE_DIR}/debian/changelog releases)
+file(CONFIGURE OUTPUT ${out_dir}/releases.xml CONTENT "${releases}")
+set(tracker "")
+if(TAPBARS_BUG_REPORT_URL MATCHES "^https?://")
+    set(tracker "<url type=\"bugtracker\">${TAPBARS_BUG_REPORT_URL}</url>")
+endif()
+configure_file(${data_dir}/org.tapbars.tapbars.metainfo.xml.in
+               ${out_dir}/en/org.tapbars.tapbars.metainfo.xml COPYONLY)
 set(TAPBARS_METAINFO_FILE ${out_dir}/org.tapbars.tapbars.metainfo.xml)
 add_custom_command(OUTPUT ${TAPBARS_METAINFO_FILE}
     COMMAND ${CMAKE_COMMAND} -E env GETTEXTDATADIRS=${TAPBARS_GETTEXT_DATA_DIR}
             ${TAPBARS_MSGFMT} --xml --template=${out_dir}/en/org.tapbars.tapbars.metainfo.xml
-            -d ${po_dir} -o ${TAPBARS_METAINFO_FILE}
-    DEPENDS ${out_dir}/en/org.tapbars.tapbars.metainfo.xml ${po_dir}/LINGUAS ${data_po}
+            -d ${po_dir} -o ${TAPBARS_METAINFO_FILE}.in
+    COMMAND ${fill_in} -DTAPBARS_BUG_TRACKER=${tracker}
+            -DTAPBARS_RELEASES_FILE=${out_dir}/releases.xml
+            -DIN=${TAPBARS_METAINFO_FILE}.in -DOUT=${TAPBARS_METAINFO_FILE}
+            -P ${PROJECT_SOURCE_DIR}/cmake/ConfigureAtOnly.cmake
+    DEPENDS ${out_dir}/en/org.tapbars.tapbars.metainfo.xml ${out_dir}/releases.xml
+            ${po_dir}/LINGUAS ${data_po} ${PROJECT_SOURCE_DIR}/cmake/ConfigureAtOnly.cmake
     VERBATIM)
 
-# The manual page is translated from its template, so that the catalogues
-# hold the placeholders rather than each release's version and date; those
-# are filled in afterwards, as for the English page. Every translation is
-# written whatever its share (--keep 0): the test data_translations is
-# what fails on a missing string. po4a runs from the source tree's root, as
+# The manual page is translated from its template, placeholders and all
+# (see above). Every translation is written whatever its share (--keep 0): the test
+# data_translations is what fails on a missing string. po4a runs from the source tree's root, as
 # po/man/po4a.cfg expects.
 string(REPLACE ";" " " langs "${TAPBARS_LINGUAS}")
 set(TAPBARS_MAN_POT ${pot_dir}/man/tapbars.1.pot)
@@ -84,9 +102,7 @@ foreach(lang ${TAPBARS_LINGUAS})
     file(MAKE_DIRECTORY ${out_dir}/man/${lang})
     list(APPEND man_pages ${page})
     list(APPEND configure_pages
-        COMMAND ${CMAKE_COMMAND} -DIN=${page}.in -DOUT=${page}
-                -DTAPBARS_RELEASE_DATE=${TAPBARS_RELEASE_DATE}
-                -DTAPBARS_RELEASE_UPSTREAM=${TAPBARS_RELEASE_UPSTREAM}
+        COMMAND ${fill_in} -DIN=${page}.in -DOUT=${page}
                 -P ${PROJECT_SOURCE_DIR}/cmake/ConfigureAtOnly.cmake)
 endforeach()
 add_custom_command(OUTPUT ${man_pages}

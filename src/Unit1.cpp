@@ -133,9 +133,10 @@ TForm1::TForm1() {
     // names are code. The buttons' names are their captions.
     for (const TMyThread::Tap& tap : TMyThread::Taps) {
         TiLedBar* bar = Bars[tap.bar];
-        bar->setAccessibleName(QCoreApplication::translate("TForm1", "Level %1").arg(tap.bar + 1));
+        // Named by what it shows: the byte at its offset, not a loudness.
+        bar->setAccessibleName(QCoreApplication::translate("TForm1", "Byte %1").arg(tap.offset));
         bar->setAccessibleDescription(
-            QCoreApplication::translate("TForm1", "Byte %1 of each captured block")
+            QCoreApplication::translate("TForm1", "The raw value of byte %1 of each recording")
                 .arg(tap.offset));
     }
     Button1->setAccessibleDescription(

@@ -2,8 +2,8 @@
 """Checks a running tapbars through AT-SPI, as a screen reader sees it.
 
 Usage: atspi_check.py [--bar-name FORMAT] EXPECTED [COMMAND]
-  FORMAT:   the bars' names, {} standing for 1 to 9 (default "Level {}", as
-            in English; "Pegel {}" in German)
+  FORMAT:   the bars' names, {} standing for the byte offset each shows
+            (default "Byte {}", as in English; "Byte {}" in German too)
   EXPECTED: nine comma-separated bar values; "52|0" accepts either (a bar
             whose byte may fall in PipeWire's leading silence, so it need
             never show 52)
@@ -27,7 +27,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib
 
 args = sys.argv[1:]
-bar_name = "Level {}"
+bar_name = "Byte {}"
 if args[:1] == ["--bar-name"]:
     bar_name, args = args[1], args[2:]
 expected = [{float(v) for v in bar.split("|")} for bar in args[0].split(",")]
@@ -56,8 +56,9 @@ print("buttons:", sorted(buttons), "bars:", [b.get_name() for b in bars])
 print("descriptions:", [b.get_description() for b in bars])
 if sorted(buttons) != ["start", "stop"] or len(bars) != 9:
     sys.exit("expected the buttons start and stop and nine level bars")
-if [b.get_name() for b in bars] != [bar_name.format(n) for n in range(1, 10)]:
-    sys.exit(f"expected the bars named {bar_name.format(1)!r} to {bar_name.format(9)!r}")
+if [b.get_name() for b in bars] != [bar_name.format(n) for n in offsets]:
+    sys.exit(f"expected the bars named {bar_name.format(offsets[0])!r} to "
+             f"{bar_name.format(offsets[-1])!r}")
 for b, offset in zip(bars, offsets):
     if str(offset) not in b.get_description().split():
         sys.exit(f"{b.get_name()}: its description does not name byte {offset}")

@@ -70,9 +70,10 @@ TEST_F(Accessibility, ButtonsAndBarsAreExposed) {
         SCOPED_TRACE(i);
         EXPECT_EQ(bars[i]->object(), Form1->Bars[i]);
         // In words, with the byte each shows, rather than its code name.
-        EXPECT_EQ(bars[i]->text(QAccessible::Name), QStringLiteral("Level %1").arg(i + 1));
+        const int offset = TMyThread::Taps[i].offset;
+        EXPECT_EQ(bars[i]->text(QAccessible::Name), QStringLiteral("Byte %1").arg(offset));
         EXPECT_EQ(bars[i]->text(QAccessible::Description),
-                  QStringLiteral("Byte %1 of each captured block").arg(TMyThread::Taps[i].offset));
+                  QStringLiteral("The raw value of byte %1 of each recording").arg(offset));
         EXPECT_TRUE(bars[i]->state().readOnly);
         EXPECT_FALSE(bars[i]->state().invisible);
         QAccessibleValueInterface* value = bars[i]->valueInterface();

@@ -64,7 +64,13 @@ int TApplication::Run() {
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
-    QMessageBox::critical(m_mainForm.get(), applicationName(), TErrorText::ForException(error));
+    const TErrorText::Message message = TErrorText::ForException(error);
+    QMessageBox box(QMessageBox::Critical, applicationName(), message.headline, QMessageBox::Ok,
+                    m_mainForm.get());
+    box.setInformativeText(message.advice);
+    if (!message.details.isEmpty())
+        box.setDetailedText(message.details);
+    box.exec();
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {

@@ -7,19 +7,31 @@
 
 #include <exception>
 
-// What the error box says, in the user's language: what happened, where (the
-// device or the sound server), the system's own reason, and what to try.
+// What the error box says, in the user's language, as desktop guidelines lay
+// a box out: a headline in everyday words, what to try below it, and the
+// device, the sound server and the system's own reason in the details.
 class TErrorText {
     Q_DECLARE_TR_FUNCTIONS(TErrorText)
 
 public:
-    // The box's text for any exception that reaches the message loop.
-    static QString ForException(std::exception_ptr error);
+    struct Message {
+        QString headline; // what stopped, and why
+        QString advice;   // what to try, the likeliest first; may be empty
+        QString details;  // names and the system's reason, one a line; may be empty
+
+        bool operator==(const Message&) const = default;
+    };
+
+    // The box for any exception that reaches the message loop.
+    static Message ForException(std::exception_ptr error);
 
     // The words for one capture failure.
-    static QString Capture(TAuError code, const TAuErrorArgs& args);
+    static Message Capture(TAuError code, const TAuErrorArgs& args);
+
+    // Where faults are reported: the address set when tapbars was built.
+    static QString ReportAddress();
 
 private:
-    static QString Reason(const TAuErrorArgs& args);
+    static QString Details(TAuError code, const TAuErrorArgs& args);
     static QString Fault();
 };

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-// Answers every message box while it lives: calls onSeen, keeps the text and
+// Answers every message box while it lives: calls onSeen, keeps its texts and
 // the buttons' captions, counts the box, then closes it.
 class BoxCatcher {
 public:
@@ -20,6 +20,8 @@ public:
                 if (m_onSeen)
                     m_onSeen();
                 text = box->text();
+                informative = box->informativeText();
+                details = box->detailedText();
                 buttons.clear();
                 for (const QAbstractButton* button : box->buttons())
                     buttons << button->text();
@@ -29,7 +31,9 @@ public:
         });
         m_timer.start(10);
     }
-    QString text;
+    QString text;        // the headline
+    QString informative; // what to try
+    QString details;
     QStringList buttons;
     int count = 0;
 
