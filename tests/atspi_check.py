@@ -3,7 +3,8 @@
 
 Usage: atspi_check.py [--bar-name FORMAT] EXPECTED [COMMAND]
   FORMAT:   the bars' names, {} standing for the byte offset each shows
-            (default "Byte {}", as in English; "Byte {}" in German too)
+            (default "Byte {}", as in English; "Byte an Position {}" in
+            German)
   EXPECTED: nine comma-separated bar values; "52|0" accepts either (a bar
             whose byte may fall in PipeWire's leading silence, so it need
             never show 52)

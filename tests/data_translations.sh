@@ -5,7 +5,8 @@
 # sources as they are (the build's po/tapbars.pot; po4a's for the manual
 # page), then counted: an untranslated or fuzzy entry is missing. Also fails
 # on a catalogue that po/LINGUAS does not name, a format error, and a
-# translation that the built file cannot take (see shape below).
+# translation that the built file cannot take (see shape below), and on a
+# metainfo summary too long for a software centre.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -90,4 +91,12 @@ for lang in "${langs[@]}"; do
         fail "po/man/$lang.po: missing"
     fi
 done
+
+# Software centres cut a metainfo summary longer than 35 characters.
+perl -CSD -ne 'while (/<summary(?: xml:lang="([^"]+)")?>([^<]*)<\/summary>/g) {
+        next if length($2) <= 35;
+        printf "metainfo summary (%s) has %d characters, more than 35: %s\n",
+            $1 // "en", length($2), $2;
+        $bad = 1 }
+    END { exit $bad }' "$build/data/org.tapbars.tapbars.metainfo.xml" || status=1
 exit $status

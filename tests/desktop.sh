@@ -85,7 +85,7 @@ check_x11() {
     # translations need no generated locale: Qt reads the language from LANG.
     LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
         window_x11 "$dir/tapbars" "$work/tapbars.log"
-    /usr/bin/python3 "$TAPBARS_ROOT/tests/atspi_check.py" --bar-name "Pegel {}" "$expected"
+    /usr/bin/python3 "$TAPBARS_ROOT/tests/atspi_check.py" --bar-name "Byte an Position {}" "$expected"
     sleep 0.5
     proc_running "$app" # still there after start and stop
 }

@@ -1,6 +1,7 @@
-// What the error box says for each failure: every capture error code with its
-// English words, the German words for a few, the same style in every
-// language, and the box itself in Spanish with Qt's own button caption.
+// What the error box says for each failure: every capture error code's
+// English words, the rules every language keeps (no jargon above the
+// details, the names and the system's reason in them), and the box itself
+// in Spanish with Qt's own buttons.
 #include "BoxCatcher.h"
 #include "EThread.h"
 #include "TApplication.h"
@@ -9,16 +10,16 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
+
+using Message = TErrorText::Message;
 
 // Back to English after each test: the process shares one application.
 class ErrorText : public ::testing::Test {
@@ -31,247 +32,218 @@ protected:
     }
 };
 
-struct Case {
-    TAuError code;
-    TAuErrorArgs args;
-    QString text;
-};
-
-constexpr char Fault[] = "This is a fault in tapbars. Press \"stop\", then \"start\"; if it "
-                         "happens again, please report it.";
-constexpr char Report[] = "This is a fault in tapbars: please report it.";
-constexpr char NoServer[] =
-    "No sound server was found, so tapbars tried to record through ALSA directly. ";
-
-QString Text(std::initializer_list<const char*> parts) {
-    QString text;
-    for (const char* part : parts)
-        text += QString::fromUtf8(part);
-    return text;
+std::string Shown(const Message& m) {
+    return (m.headline + QStringLiteral(" | ") + m.advice + QStringLiteral(" | ") + m.details)
+        .toStdString();
 }
 
-TAuErrorArgs Server(const char* server = "", const char* system = "", const char* device = "") {
+QString Report() {
+    return QStringLiteral("This is a fault in tapbars: please report it to %1 with this "
+                          "message's details.")
+        .arg(TErrorText::ReportAddress());
+}
+
+QString Fault() {
+    return QStringLiteral("This is a fault in tapbars. Press \"start\" to try again; if it "
+                          "happens again, please report it to %1 with this message's details.")
+        .arg(TErrorText::ReportAddress());
+}
+
+constexpr char StartServer[] = "Start the desktop's sound server; on a PipeWire desktop, install "
+                               "the package pipewire-pulse. ";
+constexpr char NoServer[] =
+    "No sound server was found, so tapbars tried to record through ALSA directly.\n";
+constexpr char Restart[] = "Restart the sound server, for example by logging out and in again, "
+                           "then press \"start\" again.";
+
+TAuErrorArgs Server(const char* server, const char* system = "", const char* device = "") {
     return {.device = device, .server = server, .system = system};
 }
 
 TEST_F(ErrorText, EachCodeInEnglish) {
+    struct Case {
+        TAuError code;
+        TAuErrorArgs args;
+        QString headline;
+        QString advice;
+        QString details;
+    };
+    const QString internal = QStringLiteral("Recording stopped because of a fault in tapbars.");
     const Case cases[] = {
         {TAuError::Busy,
          {},
-         Text({"tapbars began a new recording while another one was still under way.\n\n", Fault})},
+         internal,
+         Fault(),
+         "tapbars began a new recording while another one was still under way."},
         {TAuError::NotReading,
          {},
-         Text({"tapbars tried to read sound before any recording had begun.\n\n", Fault})},
+         internal,
+         Fault(),
+         "tapbars tried to read sound before any recording had begun."},
         {TAuError::NotOpen,
          {},
-         Text({"tapbars tried to read sound, but no recording was open.\n\n", Fault})},
+         internal,
+         Fault(),
+         "tapbars tried to read sound, but no recording was open."},
         {TAuError::NoDevices,
          {},
-         Text({"The sound system lists no capture device, so there is nothing to record "
-               "from.\n\nConnect a microphone or another sound input and check the "
-               "computer's sound settings, then press \"start\" again."})},
-        {TAuError::NoSuchDevice,
-         {.number = 3, .count = 1},
-         Text(
-             {"The sound system has no capture device number 3: its capture devices "
-              "are numbered from 0 to 0.\n\nCheck that the capture device is connected, then press "
-              "\"start\" again."})},
+         "Recording stopped because this computer has no sound input.",
+         "Connect a microphone or another sound input and check that it is turned on in the "
+         "sound settings, then press \"start\" again.",
+         ""},
         {TAuError::NoSuchDevice,
          {.number = 5, .count = 2},
-         Text(
-             {"The sound system has no capture device number 5: its capture devices "
-              "are numbered from 0 to 1.\n\nCheck that the capture device is connected, then press "
-              "\"start\" again."})},
+         "Recording stopped because sound input 5 is not there.",
+         "Connect the sound input, then press \"start\" again.",
+         "The sound inputs are numbered from 0 to 1."},
         {TAuError::BadFormat,
          {.device = "hw:1"},
-         Text({"tapbars is set to record in a sound format that the capture device "
-               "\"hw:1\" cannot take.\n\n",
-               Report})},
+         "Recording stopped because the sound input cannot record in the format that tapbars "
+         "asks for.",
+         Report(),
+         "ALSA device: hw:1"},
+        // The likeliest box of all: no sound server, no sound card.
         {TAuError::DeviceOpen,
          {.device = "default", .system = "No such file or directory"},
-         Text({NoServer,
-               "The capture device \"default\" could not be opened. The sound system gave "
-               "this reason: No such file or directory.\n\nCheck that a microphone or "
-               "another sound input is connected and that no other program holds it, or "
-               "start the desktop's sound server (PipeWire or PulseAudio). Then press "
-               "\"start\" again."})},
+         "Recording stopped because no sound server is running and the sound input could not "
+         "be opened.",
+         QString::fromUtf8(StartServer) +
+             "Without a sound server, check that a microphone or another sound input is "
+             "connected and that no other program is using it. Then press \"start\" again.",
+         QString::fromUtf8(NoServer) +
+             "ALSA device: default\nReason given by the system: No such file or directory"},
         {TAuError::DeviceOpen,
          {.device = "hw:1", .system = "Device or resource busy"},
-         Text({"The capture device \"hw:1\" could not be opened. The sound system gave "
-               "this reason: Device or resource busy.\n\nCheck that a microphone or "
-               "another sound input is connected and that no other program holds it, or "
-               "start the desktop's sound server (PipeWire or PulseAudio). Then press "
-               "\"start\" again."})},
+         "Recording stopped because the sound input could not be opened.",
+         "Check that the sound input is connected and that no other program is using it, then "
+         "press \"start\" again.",
+         "ALSA device: hw:1\nReason given by the system: Device or resource busy"},
         {TAuError::DeviceSetup,
          {.device = "default", .system = "Invalid argument"},
-         Text({NoServer,
-               "The capture device \"default\" refused the sound format that tapbars "
-               "records in. The sound system gave this reason: Invalid argument.\n\nStart "
-               "the desktop's sound server (PipeWire or PulseAudio), which converts the "
-               "sound for tapbars, then press \"start\" again."})},
+         "Recording stopped because the sound input cannot record in the format that tapbars "
+         "needs.",
+         QString::fromUtf8(StartServer) +
+             "The sound server converts the sound for tapbars. Then press \"start\" again.",
+         QString::fromUtf8(NoServer) +
+             "ALSA device: default\nReason given by the system: Invalid argument"},
         {TAuError::DeviceRead,
-         {.device = "default", .system = "No such device"},
-         Text({NoServer,
-               "Reading sound from the capture device \"default\" failed. The sound system "
-               "gave this reason: No such device.\n\nThe device may have been unplugged or "
-               "taken by another program. Check it, then press \"start\" again."})},
+         {.device = "hw:1", .system = "No such device."},
+         "Recording stopped because the sound input could no longer be read.",
+         "Check that the microphone or other sound input is still plugged in and that no other "
+         "program has taken it over, then press \"start\" again.",
+         "ALSA device: hw:1\nReason given by the system: No such device"},
         {TAuError::ServerFormat, Server("", "Not supported", "default"),
-         Text({"The default sound server cannot record in the sound format that tapbars "
-               "asks for. The sound system gave this reason: Not supported.\n\n",
-               Report})},
-        {TAuError::ServerRefused, Server("", "Access denied"),
-         Text({"The default sound server answered, but refused to let tapbars record. The "
-               "sound system gave this reason: Access denied.\n\nStart tapbars as yourself, "
-               "in your own desktop session: a program started as another user, such as "
-               "root, may not use your session's sound server. Then press \"start\" again."})},
+         "Recording stopped because the sound server cannot record in the format that tapbars "
+         "asks for.",
+         Report(), "Sound input: default\nReason given by the system: Not supported"},
+        {TAuError::ServerRefused, Server("unix:/run/user/1000/pulse/native", "Access denied"),
+         "Recording stopped because the sound server did not allow tapbars to record.",
+         "Start tapbars as yourself, from your own desktop session: the sound server lets only "
+         "the session's own user record, not another user such as root. Then press \"start\" "
+         "again.",
+         "Sound server: unix:/run/user/1000/pulse/native\nReason given by the system: Access "
+         "denied"},
         {TAuError::ServerIncompatible, Server("tcp:studio", "Incompatible protocol version"),
-         Text({"The sound server at \"tcp:studio\" does not understand what tapbars asks of "
-               "it. The sound system gave this reason: Incompatible protocol version.\n\nThe "
-               "sound server and tapbars do not work together: the server may be too old or "
-               "too new, or not fully compatible with PulseAudio. Update the sound server and "
-               "tapbars, then press \"start\" again."})},
+         "Recording stopped because the sound server and tapbars do not understand each other.",
+         "Update the sound server and tapbars to the versions your system offers, then press "
+         "\"start\" again.",
+         "Sound server: tcp:studio\nReason given by the system: Incompatible protocol version"},
         {TAuError::ClientFault, Server("", "Invalid argument"),
-         Text({"tapbars could not ask the default sound server for a recording. The sound "
-               "system gave this reason: Invalid argument.\n\n",
-               Report})},
-        {TAuError::ServerGone, Server("", "Connection terminated"),
-         Text({"The default sound server went away and did not come back. The sound "
-               "system gave this reason: Connection terminated.\n\nIt may be restarting, or "
-               "it may have been stopped. Press \"start\" again once it runs."})},
-        {TAuError::ServerGone, Server("unix:/run/pulse/native", "Connection terminated"),
-         Text({"The sound server at \"unix:/run/pulse/native\" went away and did not come "
-               "back. The sound system gave this reason: Connection terminated.\n\nIt may "
-               "be restarting, or it may have been stopped. Press \"start\" again once it "
-               "runs."})},
-        {TAuError::StreamEnded, Server("", "No such entity", "default"),
-         Text({"The default sound server refused or ended the recording. The sound system "
-               "gave this reason: No such entity.\n\nCheck in the desktop's sound settings "
-               "that there is an input and that it is enabled, then press \"start\" "
-               "again."})},
-        {TAuError::StreamEnded, Server("", "Killed.", "mic"),
-         Text({"The default sound server refused or ended the recording. It was recording "
-               "from the input \"mic\". The sound system gave this reason: Killed.\n\nCheck "
-               "in the desktop's sound settings that there is an input and that it is "
-               "enabled, then press \"start\" again."})},
-        {TAuError::NoSound, Server("", "", "default"),
-         Text({"The default sound server started the recording, but no sound came.\n\nThe "
-               "input may be suspended, or its device may have stalled. Check the input in "
-               "the desktop's sound settings, or unplug its device and plug it in again, "
-               "then press \"start\" again."})},
-        {TAuError::ServerSlow, Server(),
-         Text({"The default sound server answers, but did not start the recording in "
-               "time.\n\nIt may be overloaded. Press \"start\" again when the computer is "
-               "less busy."})},
-        {TAuError::NoAnswer, Server(),
-         Text({"The default sound server does not answer.\n\nIt may have stopped or hung. "
-               "Restart it, for example by logging out and in again, then press \"start\" "
-               "again."})},
+         "Recording stopped because of a fault in tapbars.", Report(),
+         "The sound system would not take tapbars' request for a recording.\nReason given by "
+         "the system: Invalid argument"},
+        {TAuError::ServerGone, Server("tcp:studio", "Connection terminated"),
+         "Recording stopped because the sound server closed and did not come back.",
+         "Wait until the sound server has restarted, or restart it, for example by logging out "
+         "and in again. Then press \"start\" again.",
+         "Sound server: tcp:studio\nReason given by the system: Connection terminated"},
+        {TAuError::StreamEnded, Server("", "No such entity", "mic"),
+         "Recording stopped because the sound server refused or ended the recording.",
+         "Check in the desktop's sound settings that a sound input is chosen and turned on, "
+         "then press \"start\" again.",
+         "Sound input: mic\nReason given by the system: No such entity"},
+        {TAuError::NoSound, Server("tcp:studio", "", "default"),
+         "Recording stopped because no sound came from the sound input.",
+         "Check in the desktop's sound settings that the sound input is turned on, or unplug "
+         "the microphone and plug it in again. Then press \"start\" again.",
+         "Sound server: tcp:studio\nSound input: default"},
+        {TAuError::ServerSlow, Server(""),
+         "Recording stopped because the sound server was too slow to start it.",
+         "Press \"start\" again when the computer is less busy. If the sound server runs on "
+         "another computer, check the network connection to it.",
+         ""},
         {TAuError::NoAnswer, Server("tcp:studio"),
-         Text({"The sound server at \"tcp:studio\" does not answer.\n\nIt may have stopped "
-               "or hung. Restart it, for example by logging out and in again, then press "
-               "\"start\" again."})},
+         "Recording stopped because the sound server does not answer.", Restart,
+         "Sound server: tcp:studio"},
         {TAuError::ServerRead, Server("", "Bad state"),
-         Text({"The recorded sound could not be read from the default sound server. The "
-               "sound system gave this reason: Bad state.\n\nPress \"start\" again; if this "
-               "keeps happening, restart the sound server."})},
+         "Recording stopped because the recorded sound could not be received from the sound "
+         "server.",
+         "Press \"start\" again. If this keeps happening, restart the sound server, for example "
+         "by logging out and in again.",
+         "Reason given by the system: Bad state"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EAuException(c.code, c.args).what());
         // Through the box's own path: the exception as the worker raises it.
-        EXPECT_EQ(TErrorText::ForException(std::make_exception_ptr(EAuException(c.code, c.args))),
-                  c.text);
+        const Message m =
+            TErrorText::ForException(std::make_exception_ptr(EAuException(c.code, c.args)));
+        EXPECT_EQ(m.headline, c.headline);
+        EXPECT_EQ(m.advice, c.advice);
+        EXPECT_EQ(m.details, c.details);
     }
 }
 
-TEST_F(ErrorText, SomeCodesInGerman) {
-    Use("de");
-    const Case cases[] = {
-        {TAuError::DeviceOpen,
-         {.device = "default", .system = "Das Argument ist ungültig"},
-         "Es wurde kein Soundserver gefunden, daher hat tapbars versucht, direkt über ALSA "
-         "aufzunehmen. Das Aufnahmegerät „default“ konnte nicht geöffnet werden. Das "
-         "Soundsystem nannte als Grund: Das Argument ist ungültig.\n\nPrüfen Sie, ob ein "
-         "Mikrofon oder ein anderes Eingabegerät angeschlossen ist und kein anderes Programm es "
-         "belegt, oder starten Sie den Soundserver der Arbeitsumgebung (PipeWire oder "
-         "PulseAudio). Drücken Sie dann erneut „start“."},
-        {TAuError::NoAnswer, Server(),
-         "Der Standard-Soundserver antwortet nicht.\n\nVielleicht wurde er beendet oder hängt. "
-         "Starten Sie ihn neu, zum Beispiel indem Sie sich ab- und wieder anmelden, und drücken "
-         "Sie dann erneut „start“."},
-        {TAuError::ServerGone, Server("tcp:studio", "Verbindung beendet"),
-         "Der Soundserver unter „tcp:studio“ ist weggefallen und nicht wieder erreichbar. Das "
-         "Soundsystem nannte als Grund: Verbindung beendet.\n\nVielleicht wird er gerade neu "
-         "gestartet, oder er wurde beendet. Drücken Sie erneut „start“, sobald er läuft."},
-        {TAuError::NoSuchDevice,
-         {.number = 4, .count = 2},
-         "Das Soundsystem hat kein Aufnahmegerät mit der Nummer 4; seine Aufnahmegeräte sind "
-         "von 0 bis 1 nummeriert.\n\nPrüfen Sie, ob das Aufnahmegerät angeschlossen ist, und "
-         "drücken Sie dann "
-         "erneut „start“."},
-        {TAuError::NotOpen,
-         {},
-         "tapbars hat versucht, Ton zu lesen, aber es war keine Aufnahme geöffnet.\n\nDies ist "
-         "ein Fehler in tapbars. Drücken Sie „stop“ und dann „start“; tritt der Fehler erneut "
-         "auf, melden Sie ihn bitte."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(EAuException(c.code, c.args).what());
-        EXPECT_EQ(TErrorText::Capture(c.code, c.args), c.text);
-    }
-}
-
-// Every code in every language: one paragraph on what happened, one on what
-// to try, each of full sentences; where it happened named; translated.
-TEST_F(ErrorText, EveryCodeKeepsOneStyleInEveryLanguage) {
+// Every code in every language: a headline and advice of full sentences in
+// everyday words, translated; the device, the server and the system's reason
+// only in the details, and there whenever the failure names them.
+TEST_F(ErrorText, EveryLanguageKeepsJargonToTheDetails) {
     using enum TAuError;
     const TAuError codes[] = {Busy,        NotReading,   NoDevices,     NoSuchDevice,
                               NotOpen,     BadFormat,    DeviceOpen,    DeviceSetup,
                               DeviceRead,  ServerFormat, ServerRefused, ServerIncompatible,
                               ClientFault, ServerGone,   StreamEnded,   NoSound,
                               ServerSlow,  NoAnswer,     ServerRead};
-    const auto among = [](TAuError code, std::initializer_list<TAuError> set) {
-        return std::find(set.begin(), set.end(), code) != set.end();
-    };
-    // A method or code name never reaches the user; the products' names may.
-    const QRegularExpression codeName(QStringLiteral("\\b[A-Z][a-z]+[A-Z]\\w*|\\w\\(|::"));
-    const QRegularExpression products(QStringLiteral("PipeWire|PulseAudio"));
-    std::vector<QString> english;
+    const QRegularExpression jargon(
+        QStringLiteral("ALSA|PCM|default|stream|flux|flujo|conte[x]t|kontext|errno|/"),
+        QRegularExpression::CaseInsensitiveOption);
+    const char* const server = "unix:/run/user/1000/pulse/native";
+    std::vector<Message> english;
     for (const char* language : {"en", "de", "fr", "es"}) {
         const bool translated = language != std::string("en");
         if (translated)
             Use(language);
         std::size_t n = 0;
         for (const TAuError code : codes) {
-            for (const char* server : {"", "tcp:studio"}) {
-                const TAuErrorArgs args{.device = "hw:7",
-                                        .server = server,
+            // ALSA's "default" where no server was found; a named input otherwise.
+            for (const char* device : {"default", "hw:7"}) {
+                const bool alsa = code >= BadFormat && code <= DeviceRead;
+                const TAuErrorArgs args{.device = device,
+                                        .server = alsa ? "" : server,
                                         .system = "SYSTEM-TEXT",
                                         .number = 2,
                                         .count = 1};
-                SCOPED_TRACE(std::string(language) + ": " + EAuException(code, args).what());
-                const QString text = TErrorText::Capture(code, args);
-                const std::string shown = text.toStdString();
-                const QStringList paragraphs = text.split(QStringLiteral("\n\n"));
-                ASSERT_EQ(paragraphs.size(), 2) << shown;
-                for (const QString& paragraph : paragraphs) {
-                    EXPECT_TRUE(paragraph.endsWith(QLatin1Char('.'))) << shown;
-                    EXPECT_FALSE(paragraph.contains(QStringLiteral(".."))) << shown;
+                const Message m = TErrorText::Capture(code, args);
+                SCOPED_TRACE(std::string(language) + ": " + Shown(m));
+                for (const QString& words : {m.headline, m.advice}) {
+                    EXPECT_TRUE(words.endsWith(QLatin1Char('.')));
+                    EXPECT_FALSE(
+                        QString(words).remove(TErrorText::ReportAddress()).contains(jargon));
+                    EXPECT_FALSE(words.contains(QStringLiteral("SYSTEM-TEXT")));
+                    EXPECT_FALSE(words.contains(QStringLiteral("hw:7")));
                 }
-                EXPECT_FALSE(QString(text).remove(products).contains(codeName)) << shown;
-                if (code >= ServerFormat && *server) {
-                    EXPECT_TRUE(text.contains(QLatin1String(server))) << shown;
-                }
-                const bool namesDevice =
-                    among(code, {BadFormat, DeviceOpen, DeviceSetup, DeviceRead, ServerFormat,
-                                 StreamEnded, NoSound});
-                EXPECT_EQ(text.contains(QStringLiteral("hw:7")), namesDevice) << shown;
-                const bool givesReason =
-                    code >= DeviceOpen && !among(code, {NoSound, ServerSlow, NoAnswer});
-                EXPECT_EQ(text.contains(QStringLiteral("SYSTEM-TEXT")), givesReason) << shown;
+                EXPECT_LE(m.headline.size(), 130);
+                // Whatever the failure names reaches the details.
+                EXPECT_TRUE(m.details.contains(QLatin1String(device)));
+                EXPECT_TRUE(m.details.contains(QStringLiteral("SYSTEM-TEXT")));
+                EXPECT_EQ(m.details.contains(QLatin1String(server)), !alsa);
+                const bool fault = code <= NotOpen || code == BadFormat || code == ServerFormat ||
+                                   code == ClientFault;
+                EXPECT_EQ(m.advice.contains(TErrorText::ReportAddress()), fault);
                 if (!translated) {
-                    english.push_back(text);
+                    english.push_back(m);
                 } else {
-                    EXPECT_NE(text, english[n]) << "left in English";
+                    EXPECT_NE(m.headline.toStdString(), english[n].headline.toStdString());
+                    EXPECT_NE(m.advice.toStdString(), english[n].advice.toStdString());
                 }
                 ++n;
             }
@@ -280,45 +252,41 @@ TEST_F(ErrorText, EveryCodeKeepsOneStyleInEveryLanguage) {
 }
 
 TEST_F(ErrorText, OtherFailures) {
-    struct Other {
-        std::exception_ptr error;
-        const char* text;
-    };
-    const Other others[] = {
-        // As the program's description gives it, in every language.
-        {std::make_exception_ptr(EThread("Thread creation error: Resource temporarily "
-                                         "unavailable")),
-         "Thread creation error: Resource temporarily unavailable"},
-        {std::make_exception_ptr(std::runtime_error("handler failed")),
-         "An unexpected error stopped the action: handler failed.\n\n"},
-        {std::make_exception_ptr(42),
-         "An unexpected error stopped the action, and it came without a description.\n\n"},
-    };
-    for (const Other& other : others) {
-        SCOPED_TRACE(other.text);
-        QString expected = QString::fromUtf8(other.text);
-        if (expected.endsWith(QStringLiteral("\n\n")))
-            expected += QString::fromUtf8(Fault);
-        EXPECT_EQ(TErrorText::ForException(other.error), expected);
-    }
+    // As the program's description gives it, in every language, and alone.
+    const auto thread =
+        std::make_exception_ptr(EThread("Thread creation error: Resource temporarily unavailable"));
+    const Message threadBox{"Thread creation error: Resource temporarily unavailable", "", ""};
+    EXPECT_EQ(TErrorText::ForException(thread), threadBox);
+
+    // A C++ library's text, such as std::bad_alloc, only in the details.
+    const QString unexpected =
+        QStringLiteral("An unexpected fault in tapbars stopped what it was doing.");
+    EXPECT_EQ(TErrorText::ForException(std::make_exception_ptr(std::bad_alloc())),
+              (Message{unexpected, Fault(), "Error: std::bad_alloc"}));
+    EXPECT_EQ(TErrorText::ForException(std::make_exception_ptr(42)),
+              (Message{unexpected, Fault(), ""}));
+
     Use("de");
-    EXPECT_EQ(TErrorText::ForException(others[0].error), QString::fromUtf8(others[0].text));
+    EXPECT_EQ(TErrorText::ForException(thread), threadBox);
 }
 
-// The box a failure shows, Qt's button included: Spanish is a language
-// whose "OK" Qt translates.
+// The box a failure shows: headline, advice and details in their places, and
+// Qt's own buttons in the language too.
 TEST_F(ErrorText, TheBoxFollowsTheLanguage) {
     Use("es");
     BoxCatcher boxes;
-    TApplication::Instance()->HandleException(
-        std::make_exception_ptr(EAuException(TAuError::NoAnswer, {})));
+    const auto error = std::make_exception_ptr(EAuException(
+        TAuError::NoAnswer, {.server = "tcp:studio", .system = "Tiempo de espera agotado"}));
+    TApplication::Instance()->HandleException(error);
     ASSERT_EQ(boxes.count, 1);
-    EXPECT_EQ(boxes.text,
-              QString::fromUtf8("El servidor de sonido predeterminado no responde.\n\nPuede que "
-                                "se haya detenido o bloqueado. Reinícielo, por ejemplo cerrando "
-                                "la sesión y volviendo a iniciarla, y pulse «start» de nuevo."));
-    EXPECT_EQ(boxes.buttons, QStringList{QStringLiteral("Aceptar")})
-        << "Qt's own translations (qt6-translations-l10n) not loaded";
+    const Message shown = TErrorText::ForException(error);
+    EXPECT_EQ(boxes.text, shown.headline);
+    EXPECT_EQ(boxes.informative, shown.advice);
+    EXPECT_EQ(boxes.details, shown.details);
+    EXPECT_TRUE(boxes.details.contains(QStringLiteral("tcp:studio")));
+    EXPECT_TRUE(boxes.buttons.contains(QStringLiteral("Aceptar")))
+        << "Qt's own translations (qt6-translations-l10n) not loaded: "
+        << boxes.buttons.join(QLatin1Char(',')).toStdString();
 }
 
 } // namespace

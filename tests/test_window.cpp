@@ -232,10 +232,11 @@ TEST_F(Window, CaptureFailureIsShownOnceAndTheWindowCarriesOn) {
         const char* message;
     };
     const Case cases[] = {
-        {&AlsaTestConfig::UseNoDevice, "The sound system lists no capture device, "},
+        {&AlsaTestConfig::UseNoDevice,
+         "Recording stopped because this computer has no sound input."},
         {&AlsaTestConfig::UseMissingCard,
-         "No sound server was found, so tapbars tried to record through ALSA directly. The "
-         "capture device \"default\" could not be opened. The sound system gave this reason: "},
+         "Recording stopped because no sound server is running and the sound input could not "
+         "be opened."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -249,8 +250,7 @@ TEST_F(Window, CaptureFailureIsShownOnceAndTheWindowCarriesOn) {
         Click(Form1->Button1);
         ASSERT_TRUE(WorkerEnds());
         ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 2000));
-        EXPECT_TRUE(boxes.text.startsWith(QString::fromUtf8(c.message)))
-            << boxes.text.toStdString();
+        EXPECT_EQ(boxes.text, QString::fromUtf8(c.message));
         DeliverEndOf(*WorkerThread);
         EXPECT_EQ(boxes.count, 1) << "one box per failure";
         EXPECT_NE(WorkerThread->FatalException(), nullptr) << "still names the ended worker";
@@ -385,7 +385,7 @@ TEST_F(Window, ThreadCreationErrorIsShownAndTheWindowStays) {
     // The window carries on: a click that throws is shown and survived too.
     Form1->Button2->SetOnClick([](QObject*) { throw std::runtime_error("handler failed"); });
     Click(Form1->Button2);
-    EXPECT_TRUE(boxes.text.startsWith("An unexpected error stopped the action: handler failed."))
-        << boxes.text.toStdString();
+    EXPECT_EQ(boxes.text, "An unexpected fault in tapbars stopped what it was doing.");
+    EXPECT_EQ(boxes.details, "Error: handler failed");
     EXPECT_TRUE(Form1->isVisible());
 }

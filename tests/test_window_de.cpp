@@ -50,10 +50,12 @@ TEST_F(GermanWindow, BarsAreNamedInGermanAndTheFixedTextsStay) {
             EXPECT_FALSE(child->text(QAccessible::Description).isEmpty());
         } else if (child->role() == QAccessible::ProgressBar) {
             SCOPED_TRACE(bar);
-            EXPECT_EQ(child->text(QAccessible::Name), QStringLiteral("Pegel %1").arg(bar + 1));
-            EXPECT_EQ(child->text(QAccessible::Description),
-                      QStringLiteral("Byte %1 jedes aufgenommenen Blocks")
-                          .arg(TMyThread::Taps[static_cast<std::size_t>(bar)].offset));
+            const int offset = TMyThread::Taps[static_cast<std::size_t>(bar)].offset;
+            EXPECT_EQ(child->text(QAccessible::Name),
+                      QStringLiteral("Byte an Position %1").arg(offset));
+            EXPECT_EQ(
+                child->text(QAccessible::Description),
+                QStringLiteral("Der Rohwert des Bytes an Position %1 jeder Aufnahme").arg(offset));
             ++bar;
         }
     }
@@ -73,13 +75,17 @@ TEST_F(GermanWindow, CaptureFailureIsShownInGerman) {
     BoxCatcher boxes;
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 5000));
+    // The likeliest box of all, headline and details, in German.
     EXPECT_EQ(boxes.text.toStdString(),
+              "Die Aufnahme wurde abgebrochen, weil kein Soundserver läuft und das Eingabegerät "
+              "nicht geöffnet werden konnte.");
+    EXPECT_EQ(boxes.details.toStdString(),
               "Es wurde kein Soundserver gefunden, daher hat tapbars versucht, direkt über ALSA "
-              "aufzunehmen. Das Aufnahmegerät „default“ konnte nicht geöffnet werden. Das "
-              "Soundsystem nannte als Grund: Datei oder Verzeichnis nicht gefunden.\n\nPrüfen "
-              "Sie, ob ein Mikrofon oder ein anderes Eingabegerät angeschlossen ist und kein "
-              "anderes Programm es belegt, oder starten Sie den Soundserver der "
-              "Arbeitsumgebung (PipeWire oder PulseAudio). Drücken Sie dann erneut „start“.");
+              "aufzunehmen.\nALSA-Gerät: default\nVom System angegebener Grund: Datei oder "
+              "Verzeichnis nicht gefunden");
+    EXPECT_TRUE(boxes.informative.startsWith(
+        QStringLiteral("Starten Sie den Soundserver Ihrer Arbeitsumgebung")))
+        << boxes.informative.toStdString();
     // Qt's own words follow too: its German catalog is loaded.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
     EXPECT_TRUE(Form1->isVisible());

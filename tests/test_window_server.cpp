@@ -103,9 +103,12 @@ TEST(WindowPulse, ServerRestartIsRiddenOutAndOneGoneForGoodEndsWithOneBox) {
     EXPECT_NE(message.find(std::getenv("TAPBARS_RIG_DIR")), std::string::npos) << message;
     EXPECT_NE(message.find("ServerGone"), std::string::npos) << message;
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.count == 1; }, 1000)) << message;
-    EXPECT_EQ(boxes.text, TErrorText::ForException(WorkerThread->FatalException()));
-    EXPECT_TRUE(boxes.text.contains(QString::fromLocal8Bit(std::getenv("TAPBARS_RIG_DIR"))))
-        << boxes.text.toStdString();
+    const TErrorText::Message words = TErrorText::ForException(WorkerThread->FatalException());
+    EXPECT_EQ(boxes.text, words.headline);
+    EXPECT_EQ(boxes.details, words.details);
+    // The server's socket path is for the details only.
+    EXPECT_TRUE(boxes.details.contains(QString::fromLocal8Bit(std::getenv("TAPBARS_RIG_DIR"))))
+        << boxes.details.toStdString();
     EXPECT_TRUE(Form1->isVisible());
     DeliverEndOf(*WorkerThread);
     const double last = Form1->iLedBar9->Position();
@@ -166,7 +169,7 @@ TEST(WindowPulse, HungServerEndsTheWorkerWithOneBoxAndNeverHoldsTheWindowUp) {
         << "no box: the worker " << (WorkerThread->Finished() ? "ended" : "runs");
     EXPECT_LT(msSince(hungAt), 6000);
     EXPECT_NE(Message(WorkerThread->FatalException()).find("NoAnswer"), std::string::npos);
-    EXPECT_EQ(boxes.text, TErrorText::ForException(WorkerThread->FatalException()));
+    EXPECT_EQ(boxes.text, TErrorText::ForException(WorkerThread->FatalException()).headline);
     EXPECT_TRUE(Form1->isVisible());
 
     // Still hung: "stop" at several points of a pass.

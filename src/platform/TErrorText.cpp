@@ -84,7 +84,6 @@ TErrorText::Message TErrorText::Capture(TAuError code, const TAuErrorArgs& args)
             .arg(ReportAddress());
     const QString startServer = tr("Start the desktop's sound server; on a PipeWire desktop, "
                                    "install the package pipewire-pulse.");
-    const bool noServer = NoServer(code, args);
 
     switch (code) {
     case TAuError::Busy:
@@ -104,7 +103,7 @@ TErrorText::Message TErrorText::Capture(TAuError code, const TAuErrorArgs& args)
                    "tapbars asks for."),
                 report, details};
     case TAuError::DeviceOpen:
-        if (noServer)
+        if (NoServer(code, args))
             return {tr("Recording stopped because no sound server is running and the sound "
                        "input could not be opened."),
                     startServer + QLatin1Char(' ') +
@@ -117,10 +116,8 @@ TErrorText::Message TErrorText::Capture(TAuError code, const TAuErrorArgs& args)
                    "it, then press \"start\" again."),
                 details};
     case TAuError::DeviceSetup:
-        return {noServer ? tr("Recording stopped because no sound server is running and the "
-                              "sound input cannot record in the format that tapbars needs.")
-                         : tr("Recording stopped because the sound input cannot record in the "
-                              "format that tapbars needs."),
+        return {tr("Recording stopped because the sound input cannot record in the format "
+                   "that tapbars needs."),
                 startServer + QLatin1Char(' ') +
                     tr("The sound server converts the sound for tapbars. Then press \"start\" "
                        "again."),
