@@ -45,15 +45,14 @@ endforeach()
 
 # The release's version and date (TAPBARS_RELEASE_*, from the top-level
 # file), every release's notes, and where to report faults
-# (TAPBARS_BUG_REPORT*) are filled in after translation, as placeholders in
+# (TAPBARS_BUG_REPORT) are filled in after translation, as placeholders in
 # the catalogues: a new release or address leaves every translation as it
 # is. The English manual page needs no translating step.
 configure_file(${data_dir}/tapbars.1.in ${out_dir}/tapbars.1 @ONLY)
 set(TAPBARS_MAN_PAGE ${out_dir}/tapbars.1)
 set(fill_in ${CMAKE_COMMAND}
     -DTAPBARS_RELEASE_DATE=${TAPBARS_RELEASE_DATE}
-    -DTAPBARS_RELEASE_UPSTREAM=${TAPBARS_RELEASE_UPSTREAM}
-    -DTAPBARS_BUG_REPORT=${TAPBARS_BUG_REPORT})
+    -DTAPBARS_RELEASE_UPSTREAM=${TAPBARS_RELEASE_UPSTREAM})
 
 set(TAPBARS_DESKTOP_FILE ${out_dir}/org.tapbars.tapbars.desktop)
 add_custom_command(OUTPUT ${TAPBARS_DESKTOP_FILE}
@@ -62,15 +61,31 @@ add_custom_command(OUTPUT ${TAPBARS_DESKTOP_FILE}
     DEPENDS ${data_dir}/org.tapbars.tapbars.desktop.in ${po_dir}/LINGUAS ${data_po}
     VERBATIM)
 
-# The metainfo's release notes come from debian/changelog (one source); a
-# web address for reports becomes its bug tracker link. msgfmt picks the
+# The metainfo's release notes come from debian/changelog (one source); the
+# address for reports is written as XML, and a web one becomes the bug
+# tracker link in place of the description's paragraph. msgfmt picks the
 # ITS rules by the name, which must end in .metainfo.xml.
 tapbars_changelog_releases(${PROJECT_SOURCE_DIR}/debian/changelog releases)
-file(CONFIGURE OUTPUT ${out_dir}/releases.xml CONTENT "${releases}")
-set(tracker "")
-if(TAPBARS_BUG_REPORT_URL MATCHES "^https?://")
-    set(tracker "<url type=\"bugtracker\">${TAPBARS_BUG_REPORT_URL}</url>")
+# Written only when it changes; as it is, with no ${} or @@ filled in.
+set(releases_file ${out_dir}/releases.xml)
+if(EXISTS ${releases_file})
+    file(READ ${releases_file} old_releases)
 endif()
+if(NOT "${old_releases}" STREQUAL "${releases}")
+    file(WRITE ${releases_file} "${releases}")
+endif()
+string(REPLACE "&" "&amp;" report_xml "${TAPBARS_BUG_REPORT}")
+string(REPLACE "<" "&lt;" report_xml "${report_xml}")
+set(tracker "")
+set(by_link OFF)
+if(TAPBARS_BUG_REPORT MATCHES "^https?://")
+    set(tracker "<url type=\"bugtracker\">${report_xml}</url>")
+    set(by_link ON)
+endif()
+# The command lines keep each ";" (of an escaped "&", say) whole.
+string(REPLACE ";" "$<SEMICOLON>" report_xml "${report_xml}")
+string(REPLACE ";" "$<SEMICOLON>" tracker "${tracker}")
+string(REPLACE ";" "$<SEMICOLON>" report "${TAPBARS_BUG_REPORT}")
 configure_file(${data_dir}/org.tapbars.tapbars.metainfo.xml.in
                ${out_dir}/en/org.tapbars.tapbars.metainfo.xml COPYONLY)
 set(TAPBARS_METAINFO_FILE ${out_dir}/org.tapbars.tapbars.metainfo.xml)
@@ -78,11 +93,12 @@ add_custom_command(OUTPUT ${TAPBARS_METAINFO_FILE}
     COMMAND ${CMAKE_COMMAND} -E env GETTEXTDATADIRS=${TAPBARS_GETTEXT_DATA_DIR}
             ${TAPBARS_MSGFMT} --xml --template=${out_dir}/en/org.tapbars.tapbars.metainfo.xml
             -d ${po_dir} -o ${TAPBARS_METAINFO_FILE}.in
-    COMMAND ${fill_in} -DTAPBARS_BUG_TRACKER=${tracker}
-            -DTAPBARS_RELEASES_FILE=${out_dir}/releases.xml
+    COMMAND ${fill_in} -DTAPBARS_BUG_REPORT=${report_xml} -DTAPBARS_BUG_TRACKER=${tracker}
+            -DTAPBARS_REPORT_BY_LINK=${by_link}
+            -DTAPBARS_RELEASES_FILE=${releases_file}
             -DIN=${TAPBARS_METAINFO_FILE}.in -DOUT=${TAPBARS_METAINFO_FILE}
             -P ${PROJECT_SOURCE_DIR}/cmake/ConfigureAtOnly.cmake
-    DEPENDS ${out_dir}/en/org.tapbars.tapbars.metainfo.xml ${out_dir}/releases.xml
+    DEPENDS ${out_dir}/en/org.tapbars.tapbars.metainfo.xml ${releases_file}
             ${po_dir}/LINGUAS ${data_po} ${PROJECT_SOURCE_DIR}/cmake/ConfigureAtOnly.cmake
     VERBATIM)
 
@@ -102,7 +118,8 @@ foreach(lang ${TAPBARS_LINGUAS})
     file(MAKE_DIRECTORY ${out_dir}/man/${lang})
     list(APPEND man_pages ${page})
     list(APPEND configure_pages
-        COMMAND ${fill_in} -DIN=${page}.in -DOUT=${page}
+        COMMAND ${fill_in} -DTAPBARS_BUG_REPORT=${report}
+                -DIN=${page}.in -DOUT=${page}
                 -P ${PROJECT_SOURCE_DIR}/cmake/ConfigureAtOnly.cmake)
 endforeach()
 add_custom_command(OUTPUT ${man_pages}

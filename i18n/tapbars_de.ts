@@ -76,10 +76,6 @@
         <translation>Schließen Sie das Eingabegerät an und drücken Sie dann erneut „start“.</translation>
     </message>
     <message>
-        <source>Recording stopped because the sound input cannot record in the format that tapbars asks for.</source>
-        <translation>Die Aufnahme wurde abgebrochen, weil das Eingabegerät nicht das Format liefert, das tapbars anfordert.</translation>
-    </message>
-    <message>
         <source>Recording stopped because no sound server is running and the sound input could not be opened.</source>
         <translation>Die Aufnahme wurde abgebrochen, weil kein Soundserver läuft und das Eingabegerät nicht geöffnet werden konnte.</translation>
     </message>
@@ -110,10 +106,6 @@
     <message>
         <source>Check that the microphone or other sound input is still plugged in and that no other program has taken it over, then press &quot;start&quot; again.</source>
         <translation>Prüfen Sie, ob das Mikrofon oder sonstige Eingabegerät noch eingesteckt ist und kein anderes Programm es übernommen hat, und drücken Sie dann erneut „start“.</translation>
-    </message>
-    <message>
-        <source>Recording stopped because the sound server cannot record in the format that tapbars asks for.</source>
-        <translation>Die Aufnahme wurde abgebrochen, weil der Soundserver nicht das Format liefert, das tapbars anfordert.</translation>
     </message>
     <message>
         <source>Recording stopped because the sound server did not allow tapbars to record.</source>
@@ -186,6 +178,10 @@
     <message>
         <source>Error: %1</source>
         <translation>Fehler: %1</translation>
+    </message>
+    <message>
+        <source>Recording stopped because tapbars asked for a sound format that cannot be recorded.</source>
+        <translation>Die Aufnahme wurde abgebrochen, weil tapbars ein Tonformat angefordert hat, in dem nicht aufgenommen werden kann.</translation>
     </message>
 </context>
 <context>

@@ -76,10 +76,6 @@
         <translation>Conecte la entrada de sonido y vuelva a pulsar «start».</translation>
     </message>
     <message>
-        <source>Recording stopped because the sound input cannot record in the format that tapbars asks for.</source>
-        <translation>La grabación se ha detenido porque la entrada de sonido no admite el formato que pide tapbars.</translation>
-    </message>
-    <message>
         <source>Recording stopped because no sound server is running and the sound input could not be opened.</source>
         <translation>La grabación se ha detenido porque no hay servidor de sonido y no se ha podido abrir la entrada de sonido.</translation>
     </message>
@@ -110,10 +106,6 @@
     <message>
         <source>Check that the microphone or other sound input is still plugged in and that no other program has taken it over, then press &quot;start&quot; again.</source>
         <translation>Compruebe que la entrada de sonido, por ejemplo el micrófono, sigue conectada y que ningún otro programa se ha apoderado de ella; después, vuelva a pulsar «start».</translation>
-    </message>
-    <message>
-        <source>Recording stopped because the sound server cannot record in the format that tapbars asks for.</source>
-        <translation>La grabación se ha detenido porque el servidor de sonido no admite el formato que pide tapbars.</translation>
     </message>
     <message>
         <source>Recording stopped because the sound server did not allow tapbars to record.</source>
@@ -186,6 +178,10 @@
     <message>
         <source>Error: %1</source>
         <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>Recording stopped because tapbars asked for a sound format that cannot be recorded.</source>
+        <translation>La grabación se ha detenido porque tapbars ha pedido un formato de sonido que no se puede grabar.</translation>
     </message>
 </context>
 <context>

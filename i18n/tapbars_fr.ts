@@ -76,10 +76,6 @@
         <translation>Branchez l’entrée audio, puis appuyez de nouveau sur «&#xa0;start&#xa0;».</translation>
     </message>
     <message>
-        <source>Recording stopped because the sound input cannot record in the format that tapbars asks for.</source>
-        <translation>L’enregistrement s’est arrêté, car l’entrée audio ne peut pas enregistrer dans le format demandé par tapbars.</translation>
-    </message>
-    <message>
         <source>Recording stopped because no sound server is running and the sound input could not be opened.</source>
         <translation>L’enregistrement s’est arrêté, car aucun serveur de son n’est en marche et l’entrée audio n’a pas pu être ouverte.</translation>
     </message>
@@ -110,10 +106,6 @@
     <message>
         <source>Check that the microphone or other sound input is still plugged in and that no other program has taken it over, then press &quot;start&quot; again.</source>
         <translation>Vérifiez que l’entrée audio, par exemple le microphone, est toujours branchée et qu’aucun autre programme ne l’a accaparée, puis appuyez de nouveau sur «&#xa0;start&#xa0;».</translation>
-    </message>
-    <message>
-        <source>Recording stopped because the sound server cannot record in the format that tapbars asks for.</source>
-        <translation>L’enregistrement s’est arrêté, car le serveur de son ne peut pas enregistrer dans le format demandé par tapbars.</translation>
     </message>
     <message>
         <source>Recording stopped because the sound server did not allow tapbars to record.</source>
@@ -186,6 +178,10 @@
     <message>
         <source>Error: %1</source>
         <translation>Erreur&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Recording stopped because tapbars asked for a sound format that cannot be recorded.</source>
+        <translation>L’enregistrement s’est arrêté, car tapbars a demandé un format audio qui ne peut pas être enregistré.</translation>
     </message>
 </context>
 <context>

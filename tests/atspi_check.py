@@ -56,7 +56,7 @@ bars = [n for n in nodes if n.get_role() == Atspi.Role.PROGRESS_BAR]
 print("buttons:", sorted(buttons), "bars:", [b.get_name() for b in bars])
 print("descriptions:", [b.get_description() for b in bars])
 if sorted(buttons) != ["start", "stop"] or len(bars) != 9:
-    sys.exit("expected the buttons start and stop and nine level bars")
+    sys.exit("expected the buttons start and stop and nine bars")
 if [b.get_name() for b in bars] != [bar_name.format(n) for n in offsets]:
     sys.exit(f"expected the bars named {bar_name.format(offsets[0])!r} to "
              f"{bar_name.format(offsets[-1])!r}")

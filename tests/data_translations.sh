@@ -5,8 +5,9 @@
 # sources as they are (the build's po/tapbars.pot; po4a's for the manual
 # page), then counted: an untranslated or fuzzy entry is missing. Also fails
 # on a catalogue that po/LINGUAS does not name, a format error, and a
-# translation that the built file cannot take (see shape below), and on a
-# metainfo summary too long for a software centre.
+# translation that the built file cannot take (see shape below), on a
+# metainfo summary too long for a software centre, and on a placeholder
+# left in a built file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -99,4 +100,11 @@ perl -CSD -ne 'while (/<summary(?: xml:lang="([^"]+)")?>([^<]*)<\/summary>/g) {
             $1 // "en", length($2), $2;
         $bad = 1 }
     END { exit $bad }' "$build/data/org.tapbars.tapbars.metainfo.xml" || status=1
+
+# The built files have every placeholder filled in: version, date, release
+# notes, the address for reports.
+for file in "$build/data/org.tapbars.tapbars.metainfo.xml" "$build/data/tapbars.1" \
+    "$build"/data/man/*/tapbars.1; do
+    ! grep -n '@TAPBARS_[A-Z_]*@' "$file" || fail "${file#"$build"/}: a placeholder left"
+done
 exit $status

@@ -1,6 +1,6 @@
 # cmake -P tests/debian_version.cmake: the upstream version CMake takes from
-# each form of Debian version, the date from the changelog's trailer line, and
-# the configure error that anything else gives. Run by ctest (debian_version).
+# each form of Debian version, the date from the changelog's trailer line, the
+# configure error that anything else gives, and the metainfo's release notes. Run by ctest (debian_version).
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/DebianChangelog.cmake)
 
@@ -119,6 +119,52 @@ foreach(row IN LISTS changelogs)
         fail("changelog \"${first}\": exit ${rc}, want \"${want}\", got:\n${out}")
     endif()
 endforeach()
+
+# The metainfo's release notes: one release a upstream version, newest
+# first, dated by its oldest entry; a binNMU's item is no note; a note's
+# next lines join it; XML's characters escaped, and ";", "[", "${...}" and
+# "@...@" come through as written.
+file(WRITE "${scratch}/changelog" [=[
+tapbars (0.2.0-1+b1) unstable; urgency=medium, binary-only=yes
+
+  * Rebuild for libfoo.
+
+ -- Build Daemon <buildd@example.org>  Sat, 02 Jan 2027 12:00:00 +0000
+
+tapbars (0.2.0-1) unstable; urgency=medium
+
+  * Faster; fewer [drops] & <boxes>, ${shlibs:Depends} and @X@ kept,
+    on two lines.
+  * Second.
+
+ -- A <a@example.org>  Fri, 01 Jan 2027 12:00:00 +0000
+
+tapbars (0.1.0) unstable; urgency=medium
+
+  * First.
+
+ -- A <a@example.org>  Tue, 15 Dec 2026 12:00:00 +0000
+]=])
+tapbars_changelog_releases("${scratch}/changelog" releases)
+set(want [=[
+    <release version="0.2.0" date="2027-01-01">
+      <description translate="no">
+        <ul>
+          <li>Faster; fewer [drops] &amp; &lt;boxes&gt;, ${shlibs:Depends} and @X@ kept, on two lines.</li>
+          <li>Second.</li>
+        </ul>
+      </description>
+    </release>
+    <release version="0.1.0" date="2026-12-15">
+      <description translate="no">
+        <ul>
+          <li>First.</li>
+        </ul>
+      </description>
+    </release>]=])
+if(NOT releases STREQUAL want)
+    fail("release notes:\n${releases}\nwant:\n${want}")
+endif()
 file(REMOVE_RECURSE "${scratch}")
 
 if(failures)

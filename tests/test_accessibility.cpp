@@ -56,7 +56,7 @@ protected:
 TEST_F(Accessibility, ButtonsAndBarsAreExposed) {
     const auto buttons = Children(QAccessible::PushButton);
     ASSERT_EQ(buttons.size(), 2u);
-    // Named by their captions, which stay as the program's description gives them.
+    // Named by their captions, which stay English in every language.
     EXPECT_EQ(buttons[0]->text(QAccessible::Name), "start");
     EXPECT_EQ(buttons[1]->text(QAccessible::Name), "stop");
     EXPECT_EQ(buttons[0]->text(QAccessible::Description),

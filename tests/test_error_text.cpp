@@ -15,6 +15,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,8 +99,7 @@ TEST_F(ErrorText, EachCodeInEnglish) {
          "The sound inputs are numbered from 0 to 1."},
         {TAuError::BadFormat,
          {.device = "hw:1"},
-         "Recording stopped because the sound input cannot record in the format that tapbars "
-         "asks for.",
+         "Recording stopped because tapbars asked for a sound format that cannot be recorded.",
          Report(),
          "ALSA device: hw:1"},
         // The likeliest box of all: no sound server, no sound card.
@@ -133,8 +133,7 @@ TEST_F(ErrorText, EachCodeInEnglish) {
          "program has taken it over, then press \"start\" again.",
          "ALSA device: hw:1\nReason given by the system: No such device"},
         {TAuError::ServerFormat, Server("", "Not supported", "default"),
-         "Recording stopped because the sound server cannot record in the format that tapbars "
-         "asks for.",
+         "Recording stopped because tapbars asked for a sound format that cannot be recorded.",
          Report(), "Sound input: default\nReason given by the system: Not supported"},
         {TAuError::ServerRefused, Server("unix:/run/user/1000/pulse/native", "Access denied"),
          "Recording stopped because the sound server did not allow tapbars to record.",
@@ -194,7 +193,7 @@ TEST_F(ErrorText, EachCodeInEnglish) {
 }
 
 // Every code in every language: a headline and advice of full sentences in
-// everyday words, translated; the device, the server and the system's reason
+// everyday words, by the glossary, translated; the device, the server and the system's reason
 // only in the details, and there whenever the failure names them.
 TEST_F(ErrorText, EveryLanguageKeepsJargonToTheDetails) {
     using enum TAuError;
@@ -208,10 +207,19 @@ TEST_F(ErrorText, EveryLanguageKeepsJargonToTheDetails) {
         QRegularExpression::CaseInsensitiveOption);
     const char* const server = "unix:/run/user/1000/pulse/native";
     std::vector<Message> english;
-    for (const char* language : {"en", "de", "fr", "es"}) {
+    // Each language's words that the glossary in docs/translating.md rules out.
+    const std::pair<const char*, const char*> languages[] = {
+        {"en", "captur|click|level|source"},
+        {"de", "Aufnahmegerät|Audioaufnahme|Pegel|klicken|Klang"},
+        {"fr", "\\blire\\b|lecture|captur|cliqu|niveau|périphérique d.enregistrement"},
+        {"es", "captur|clic|nivel|falló|computadora|presione"},
+    };
+    for (const auto& [language, unglossed] : languages) {
         const bool translated = language != std::string("en");
         if (translated)
             Use(language);
+        const QRegularExpression offGlossary(QString::fromUtf8(unglossed),
+                                             QRegularExpression::CaseInsensitiveOption);
         std::size_t n = 0;
         for (const TAuError code : codes) {
             // ALSA's "default" where no server was found; a named input otherwise.
@@ -230,6 +238,7 @@ TEST_F(ErrorText, EveryLanguageKeepsJargonToTheDetails) {
                         QString(words).remove(TErrorText::ReportAddress()).contains(jargon));
                     EXPECT_FALSE(words.contains(QStringLiteral("SYSTEM-TEXT")));
                     EXPECT_FALSE(words.contains(QStringLiteral("hw:7")));
+                    EXPECT_FALSE(words.contains(offGlossary));
                 }
                 EXPECT_LE(m.headline.size(), 130);
                 // Whatever the failure names reaches the details.
@@ -252,7 +261,7 @@ TEST_F(ErrorText, EveryLanguageKeepsJargonToTheDetails) {
 }
 
 TEST_F(ErrorText, OtherFailures) {
-    // As the program's description gives it, in every language, and alone.
+    // English in every language, and alone.
     const auto thread =
         std::make_exception_ptr(EThread("Thread creation error: Resource temporarily unavailable"));
     const Message threadBox{"Thread creation error: Resource temporarily unavailable", "", ""};
@@ -270,8 +279,8 @@ TEST_F(ErrorText, OtherFailures) {
     EXPECT_EQ(TErrorText::ForException(thread), threadBox);
 }
 
-// The box a failure shows: headline, advice and details in their places, and
-// Qt's own buttons in the language too.
+// The box a failure shows: headline (in bold), advice and details in their
+// places, none read as markup, and Qt's own buttons in the language too.
 TEST_F(ErrorText, TheBoxFollowsTheLanguage) {
     Use("es");
     BoxCatcher boxes;
@@ -284,6 +293,8 @@ TEST_F(ErrorText, TheBoxFollowsTheLanguage) {
     EXPECT_EQ(boxes.informative, shown.advice);
     EXPECT_EQ(boxes.details, shown.details);
     EXPECT_TRUE(boxes.details.contains(QStringLiteral("tcp:studio")));
+    EXPECT_TRUE(boxes.boldHeadline);
+    EXPECT_TRUE(boxes.plainText);
     EXPECT_TRUE(boxes.buttons.contains(QStringLiteral("Aceptar")))
         << "Qt's own translations (qt6-translations-l10n) not loaded: "
         << boxes.buttons.join(QLatin1Char(',')).toStdString();

@@ -2,9 +2,9 @@
 # translations.sh LUPDATE WORK TS... -- SOURCE...: every text that the sources
 # mark for translation is translated in every .ts file. lupdate runs on a
 # copy in WORK, so a text added to the sources and not yet to a .ts file
-# shows as unfinished there; the texts that stay as the program's
-# description gives them ("start", "stop", "Form1", "Thread creation
-# error: %s") are not marked, so they are not asked for.
+# shows as unfinished there; the texts that stay English in every language
+# ("start", "stop", "Form1", "Thread creation error: %s") are not marked,
+# so they are not asked for.
 set -euo pipefail
 lupdate=$1 work=$2
 shift 2

@@ -6,6 +6,7 @@
 #include "TErrorText.h"
 #include "TForm.h"
 
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 
@@ -67,7 +68,13 @@ void TApplication::HandleException(std::exception_ptr error) {
     const TErrorText::Message message = TErrorText::ForException(error);
     QMessageBox box(QMessageBox::Critical, applicationName(), message.headline, QMessageBox::Ok,
                     m_mainForm.get());
+    // The headline in bold, as desktop guidelines set it; the words are
+    // never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-weight: bold; }"));
     box.setInformativeText(message.advice);
+    if (auto* advice = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        advice->setTextFormat(Qt::PlainText);
     if (!message.details.isEmpty())
         box.setDetailedText(message.details);
     box.exec();

@@ -99,8 +99,9 @@ TErrorText::Message TErrorText::Capture(TAuError code, const TAuErrorArgs& args)
         return {tr("Recording stopped because sound input %1 is not there.").arg(args.number),
                 tr("Connect the sound input, then press \"start\" again."), details};
     case TAuError::BadFormat:
-        return {tr("Recording stopped because the sound input cannot record in the format that "
-                   "tapbars asks for."),
+    case TAuError::ServerFormat:
+        return {tr("Recording stopped because tapbars asked for a sound format that cannot be "
+                   "recorded."),
                 report, details};
     case TAuError::DeviceOpen:
         if (NoServer(code, args))
@@ -127,10 +128,6 @@ TErrorText::Message TErrorText::Capture(TAuError code, const TAuErrorArgs& args)
                 tr("Check that the microphone or other sound input is still plugged in and that "
                    "no other program has taken it over, then press \"start\" again."),
                 details};
-    case TAuError::ServerFormat:
-        return {tr("Recording stopped because the sound server cannot record in the format "
-                   "that tapbars asks for."),
-                report, details};
     case TAuError::ServerRefused:
         return {tr("Recording stopped because the sound server did not allow tapbars to "
                    "record."),
@@ -188,7 +185,7 @@ TErrorText::Message TErrorText::ForException(std::exception_ptr error) {
     } catch (const EAuException& e) {
         return Capture(e.Code(), e.Args());
     } catch (const EThread& e) {
-        // "Thread creation error: %s" stays as the program's description gives it.
+        // "Thread creation error: %s" stays English in every language.
         return {QString::fromLocal8Bit(e.what()), {}, {}};
     } catch (const std::exception& e) {
         const QString what = Trimmed(e.what());

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QObject>
 #include <QStringList>
@@ -22,6 +23,12 @@ public:
                 text = box->text();
                 informative = box->informativeText();
                 details = box->detailedText();
+                const auto* headline = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                const auto* advice =
+                    box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+                boldHeadline = headline && headline->font().bold();
+                plainText = headline && advice && headline->textFormat() == Qt::PlainText &&
+                            advice->textFormat() == Qt::PlainText;
                 buttons.clear();
                 for (const QAbstractButton* button : box->buttons())
                     buttons << button->text();
@@ -34,6 +41,8 @@ public:
     QString text;        // the headline
     QString informative; // what to try
     QString details;
+    bool boldHeadline = false;
+    bool plainText = false; // neither the headline nor the advice read as markup
     QStringList buttons;
     int count = 0;
 
