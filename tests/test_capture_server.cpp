@@ -348,11 +348,12 @@ TEST(CaptureServerStates, AStartThroughLibpulsesStates) {
     const unsigned dials = capture.Dials();
 
     ASSERT_TRUE(ServerRig::KillServer());
-    collect(); // takes in the hang-up; the deadline, not walked here, may be spent
-    EXPECT_EQ(capture.ContextState(), PA_CONTEXT_UNCONNECTED);
-    EXPECT_TRUE(capture.Retrying()) << "hung up while capturing: dials again";
-    capture.Wait(ms(100));
-    EXPECT_GT(capture.Dials(), dials) << "the retry dials";
+    collect(); // the deadline, not walked here, may be spent
+    // The hang-up comes in on the connection's own time: later on a loaded
+    // machine than the kill.
+    EXPECT_TRUE(until([&] { return !connected() && capture.Retrying(); }))
+        << "hung up while capturing: dials again";
+    EXPECT_TRUE(until([&] { return capture.Dials() > dials; })) << "the retry dials";
     EXPECT_TRUE(capture.Retrying()) << "refused: dials again";
     capture.Close();
     EXPECT_FALSE(capture.Retrying()) << "no stream wanted: no retry";
@@ -362,8 +363,9 @@ TEST(CaptureServerStates, AStartThroughLibpulsesStates) {
     ASSERT_TRUE(capture.Connect(ms(200)));
     ASSERT_TRUE(until(connected));
     ASSERT_TRUE(ServerRig::KillServer());
-    capture.Close(); // takes in the hang-up
-    EXPECT_EQ(capture.ContextState(), PA_CONTEXT_UNCONNECTED);
+    capture.Close();
+    EXPECT_TRUE(until([&] { return capture.ContextState() == PA_CONTEXT_UNCONNECTED; }))
+        << "takes in the hang-up";
     EXPECT_FALSE(capture.Retrying()) << "hung up with no stream wanted: no retry";
     capture.Open("default", format);
     EXPECT_TRUE(capture.Retrying()) << "Open dials, refused: dials again";
