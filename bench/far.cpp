@@ -8,6 +8,7 @@
 // would show, and parec's bytes against the most it could have recorded.
 #include "SlowLink.h"
 #include "Stats.h"
+#include "Unit1.h"
 #include "Unit2.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
@@ -29,12 +30,7 @@ struct Passes {
 
 Passes RunTapbars(double seconds) {
     TDXAudioIn input;
-    input.InSampleRate = 8000;
-    input.InBitsPerSample = 16;
-    input.InChannels = 1;
-    input.FramesInBuffer = 65536;
-    input.PollingInterval = 200;
-    input.ReadAtLeast = TMyThread::ReachBytes;
+    TForm1::ApplyCaptureSettings(input);
     Passes passes;
     input.NewStart();
     const double end = bench::NowMs() + seconds * 1000;

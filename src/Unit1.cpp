@@ -80,7 +80,9 @@ void ApplyBarSettings(TiLedBar& bar) {
     bar.SetSectionEnd4_2(0);
 }
 
-void ApplyCaptureSettings(TDXAudioIn& input) {
+} // namespace
+
+void TForm1::ApplyCaptureSettings(TDXAudioIn& input) {
     input.DeviceNumber = 0;
     input.InSampleRate = 8000;
     input.InBitsPerSample = 16;
@@ -93,8 +95,6 @@ void ApplyCaptureSettings(TDXAudioIn& input) {
     input.SamplesToRead = -1;
     input.RecTime = -1;
 }
-
-} // namespace
 
 TForm1::TForm1() {
     TiLedBarAccessible::Install();

@@ -37,6 +37,10 @@ public:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
 
+    // The settings the window gives its capture input; the benchmarks
+    // record with them too.
+    static void ApplyCaptureSettings(TDXAudioIn& input);
+
 private:
     // The start and stop rules over WorkerThread; made with the components.
     std::unique_ptr<WorkerControl> m_workers;

@@ -675,6 +675,24 @@ private:
     std::uint32_t m_shortest = std::numeric_limits<std::uint32_t>::max();
 };
 
+// A worker under the window's start and stop rules, over a timed input: its
+// bars, the news it posts, and the failures it reports, in words.
+struct TimedWorker {
+    explicit TimedWorker(TDXAudioIn& input)
+        : timed(input)
+        , control(worker, timed, input.BlockBytes(), bars.Show(), posted.Post(),
+                  [this](std::exception_ptr error) {
+                      failures.push_back(MessageOf([&] { std::rethrow_exception(error); }));
+                  }) {}
+
+    HandoffBars bars;
+    TimedInput timed;
+    PostedCalls posted;
+    TThread::Ptr<TMyThread> worker;
+    std::vector<std::string> failures;
+    WorkerControl control; // last: it holds the members above
+};
+
 } // namespace
 
 // A server that takes connections but answers nothing (stopped with SIGSTOP
@@ -1021,6 +1039,21 @@ protected:
     bool Faulted() const {
         return m_hung || m_killed || m_silenced || (m_ender && m_ender->Ready());
     }
+    // Faults the server once the next pass is in its read: the server lists
+    // that pass's new stream (10 s at most). Says whether the fault took.
+    std::future<bool> FaultDuringTheNextRead() {
+        return std::async(std::launch::async, [this, before = StreamIndices()] {
+            const Clock::time_point asked = Clock::now();
+            const auto isNew = [&](int index) {
+                return std::ranges::find(before, index) == before.end();
+            };
+            // Each look asks the server, which paces the loop.
+            while (std::ranges::none_of(StreamIndices(), isNew) && MsSince(asked) < 10000)
+                continue;
+            Fault();
+            return Faulted();
+        });
+    }
     // Brings the server back playing sample; false when the row keeps it away.
     bool Return(std::int16_t sample) {
         if (!GetParam().back)
@@ -1112,43 +1145,34 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
     ExpectCapturesAgain(m_input, 0x1111);
 
     if (row.moment == Moment::UnderTheWorker) {
-        HandoffBars bars;
-        TimedInput timed(m_input);
-        PostedCalls posted;
-        TThread::Ptr<TMyThread> worker;
-        std::vector<std::string> failures;
-        WorkerControl control(worker, timed, m_input.BlockBytes(), bars.Show(), posted.Post(),
-                              [&](std::exception_ptr error) {
-                                  failures.push_back(
-                                      MessageOf([&] { std::rethrow_exception(error); }));
-                              });
-        control.Start();
+        TimedWorker run(m_input);
+        run.control.Start();
         // A few passes in, so that a limit that passes did not renew would
         // show; the last of them renewed it after its read began.
-        ASSERT_GE(timed.WaitCaptured(4), 4) << "no capture before the fault";
-        m_captured = timed.LastBegan();
+        ASSERT_GE(run.timed.WaitCaptured(4), 4) << "no capture before the fault";
+        m_captured = run.timed.LastBegan();
         Fault();
         ASSERT_TRUE(m_killed);
         if (Return(0x2727)) {
             EXPECT_EQ(m_backTooLate, "");
             // The bars show the new sample's low byte: the same start goes on.
             const Clock::time_point back = Clock::now();
-            while (bars.position[8].Value() != 0x27 && MsSince(back) < 8000)
+            while (run.bars.position[8].Value() != 0x27 && MsSince(back) < 8000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             EXPECT_LT(MsSince(back), 8000) << "capture did not resume";
         } else {
-            while (!worker->Finished() && MsSince(m_faulted) < 10000)
+            while (!run.worker->Finished() && MsSince(m_faulted) < 10000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (worker->Finished())
-                worker->WaitFor(); // its last act posts its news
+            if (run.worker->Finished())
+                run.worker->WaitFor(); // its last act posts its news
         }
-        posted.Run();
-        EXPECT_EQ(worker->Finished(), !row.back);
-        control.Close();
-        posted.Run();
-        ASSERT_EQ(failures.size(), row.back ? 0u : 1u);
+        run.posted.Run();
+        EXPECT_EQ(run.worker->Finished(), !row.back);
+        run.control.Close();
+        run.posted.Run();
+        ASSERT_EQ(run.failures.size(), row.back ? 0u : 1u);
         if (!row.back)
-            ExpectTheError(failures.front());
+            ExpectTheError(run.failures.front());
         return;
     }
 
@@ -1158,22 +1182,14 @@ TEST_P(ServerRestart, BackWithinTheLimitResumesGoneForGoodEndsWithOneError) {
     switch (row.moment) {
     case Moment::DuringARead: {
         CaptureJustBefore();
-        // Passes run back to back, nearly all of their time in a read.
-        auto fault = std::async(std::launch::async, [this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            Fault();
-        });
+        auto fault = FaultDuringTheNextRead();
         EXPECT_EQ(MessageOf([&] { RunPass(m_input); }), "(nothing thrown)");
         fault.get();
         break;
     }
     case Moment::HungDuringARead:
         CaptureJustBefore();
-        hungDuringARead = std::async(std::launch::async, [this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            Fault();
-            return Faulted();
-        });
+        hungDuringARead = FaultDuringTheNextRead();
         break;
     case Moment::BetweenPasses:
         CaptureJustBefore();
@@ -1328,38 +1344,30 @@ TEST_P(FarServer, EveryPassReachesTheFarthestTapAndNoBoxComes) {
     setenv("PULSE_CLIENTCONFIG", link.ClientConfig().c_str(), 1);
     TDXAudioIn input;
     Configure(input, 65536, 200);
-    HandoffBars bars;
-    TimedInput timed(input);
-    PostedCalls posted;
-    TThread::Ptr<TMyThread> worker;
-    std::vector<std::string> failures;
-    WorkerControl control(worker, timed, input.BlockBytes(), bars.Show(), posted.Post(),
-                          [&](std::exception_ptr error) {
-                              failures.push_back(MessageOf([&] { std::rethrow_exception(error); }));
-                          });
-    control.Start();
+    TimedWorker run(input);
+    run.control.Start();
     // Past the first pass, which the sample may reach only in part.
-    EXPECT_GE(timed.WaitCaptured(4), 4) << "passes did not go on";
+    EXPECT_GE(run.timed.WaitCaptured(4), 4) << "passes did not go on";
     // Before "stop", whose own read ends short.
-    const std::uint32_t shortest = timed.Shortest();
+    const std::uint32_t shortest = run.timed.Shortest();
     for (const TMyThread::Tap& tap : TMyThread::Taps) {
-        const double value = bars.position[tap.bar].Value();
+        const double value = run.bars.position[tap.bar].Value();
         // PipeWire begins each capture with silence.
         const bool silence = static_cast<std::size_t>(tap.offset) < 2 * ServerRig::LeadingSilence();
         EXPECT_TRUE(value == 0x43 || (silence && value == 0)) << "bar " << tap.bar << ": " << value;
     }
     const Clock::time_point stop = Clock::now();
-    control.Stop();
+    run.control.Stop();
     const long stopMs = MsSince(stop);
     ProcessProbe::Report("stop_ms", stopMs);
     EXPECT_LE(stopMs, StopBoundMs);
-    EXPECT_LE(MsUntilFinished(*worker, 3000), StopBoundMs) << "the worker's pass ran on";
+    EXPECT_LE(MsUntilFinished(*run.worker, 3000), StopBoundMs) << "the worker's pass ran on";
     ProcessProbe::Report("shortest_pass_bytes", shortest);
     EXPECT_GE(shortest, TMyThread::ReachBytes) << "a pass fell short of the farthest tap";
-    posted.Run();
-    control.Close();
-    posted.Run();
-    EXPECT_TRUE(failures.empty()) << failures.front();
+    run.posted.Run();
+    run.control.Close();
+    run.posted.Run();
+    EXPECT_TRUE(run.failures.empty()) << run.failures.front();
 }
 
 // A server that answers, but whose streams stall (PipeWire with its session
