@@ -1326,19 +1326,32 @@ TEST(CaptureServerFaults, AbsenceCostsTensOfDialsAndEndsWithOneError) {
 // farthest tap's bytes. Both round trips are longer than one polling
 // interval, so each stream is confirmed later than a read's own wait. The
 // bars show the server's sample, no box comes, and "stop" still returns
-// within one polling interval and the room.
-class FarServer : public ::testing::TestWithParam<int> {};
+// within one polling interval and the room. Farther still, a start cannot
+// fill a pass within the answer limit: its one box says the server is slow,
+// never that it does not answer, since every request is answered.
+struct Far {
+    int eachWay;     // ms
+    const char* box; // "": none
+};
 
-INSTANTIATE_TEST_SUITE_P(EachWay, FarServer, ::testing::Values(150, 250),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "ms";
+void PrintTo(const Far& row, std::ostream* out) {
+    *out << row.eachWay << " ms each way";
+}
+
+class FarServer : public ::testing::TestWithParam<Far> {};
+
+INSTANTIATE_TEST_SUITE_P(EachWay, FarServer,
+                         ::testing::Values(Far{150, ""}, Far{250, ""}, Far{400, ""},
+                                           Far{500, "ServerSlow"}),
+                         [](const ::testing::TestParamInfo<Far>& info) {
+                             return std::to_string(info.param.eachWay) + "ms";
                          });
 
-TEST_P(FarServer, EveryPassReachesTheFarthestTapAndNoBoxComes) {
+TEST_P(FarServer, EveryPassReachesTheFarthestTapOrOneBoxSaysSlow) {
     REQUIRE_SERVER_RIG();
     ServerRig::Play(0x4343);
     const SlowLink link(ServerRig::Address.substr(std::string("unix:").size()),
-                        std::chrono::milliseconds(GetParam()));
+                        std::chrono::milliseconds(GetParam().eachWay));
     ASSERT_TRUE(link.Up());
     setenv("PULSE_SERVER", ("unix:" + link.Path()).c_str(), 1);
     setenv("PULSE_CLIENTCONFIG", link.ClientConfig().c_str(), 1);
@@ -1346,6 +1359,16 @@ TEST_P(FarServer, EveryPassReachesTheFarthestTapAndNoBoxComes) {
     Configure(input, 65536, 200);
     TimedWorker run(input);
     run.control.Start();
+    if (*GetParam().box) {
+        EXPECT_TRUE(run.posted.RunUntil([&] { return !run.failures.empty(); }, 10000))
+            << "no box from a server " << 2 * GetParam().eachWay << " ms away";
+        run.control.Close();
+        run.posted.Run();
+        ASSERT_EQ(run.failures.size(), 1u);
+        EXPECT_NE(run.failures.front().find(GetParam().box), std::string::npos)
+            << run.failures.front();
+        return;
+    }
     // Past the first pass, which the sample may reach only in part.
     EXPECT_GE(run.timed.WaitCaptured(4), 4) << "passes did not go on";
     // Before "stop", whose own read ends short.
@@ -1438,26 +1461,35 @@ TEST(CaptureServerFaults, ServerCrashingAfterEachConfirmationEndsWithOneError) {
 }
 
 // A server that takes a new start's connection and then hangs before it
-// confirms a stream gave no evidence of being merely slow: "does not answer".
+// confirms a stream gave no evidence of being merely slow: "does not answer",
+// under the users' answer limit and under one longer than libpulse's own
+// 30 s reply timeout, which is no answer either.
 TEST(CaptureServerFaults, ServerHungAfterTakingTheConnectionIsNotCalledSlow) {
     REQUIRE_SERVER_RIG();
-    TPulseCapture capture;
-    ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200)));
-    ASSERT_EQ(capture.ContextState(), PA_CONTEXT_READY);
-    ServerRig::HungServer hung;
-    ASSERT_TRUE(hung.Hung());
-    std::uint8_t block[4096];
-    std::string message;
-    const Clock::time_point began = Clock::now();
-    while (message.empty() && MsSince(began) < 10000) {
-        capture.Open("default", {8000, 16, 1, 65536});
-        capture.Wait(std::chrono::milliseconds(200));
-        message = MessageOf([&] { capture.Collect(block, sizeof block, {}); });
-        if (message == "(nothing thrown)")
-            message.clear();
-        capture.Close();
+    for (const auto limit : {TPulseCapture::Budget, std::chrono::milliseconds(35000)}) {
+        SCOPED_TRACE(limit.count());
+        TPulseCapture capture;
+        // The limit counts from the start, which Connect makes.
+        const Clock::time_point began = Clock::now();
+        ASSERT_TRUE(capture.Connect(std::chrono::milliseconds(200), limit));
+        ASSERT_EQ(capture.ContextState(), PA_CONTEXT_READY);
+        ServerRig::HungServer hung;
+        ASSERT_TRUE(hung.Hung());
+        std::uint8_t block[4096];
+        std::string message;
+        while (message.empty() && MsSince(began) < limit.count() + 10000) {
+            capture.Open("default", {8000, 16, 1, 65536});
+            capture.Wait(std::chrono::milliseconds(200));
+            capture.WaitFor(2, [] { return false; });
+            message = MessageOf([&] { capture.Collect(block, sizeof block, {}); });
+            if (message == "(nothing thrown)")
+                message.clear();
+            capture.Close();
+        }
+        EXPECT_NE(message.find("NoAnswer"), std::string::npos) << message;
+        EXPECT_EQ(message.find("Timeout"), std::string::npos) << message;
+        EXPECT_GE(MsSince(began), limit.count()) << message;
     }
-    EXPECT_NE(message.find("NoAnswer"), std::string::npos) << message;
 }
 
 // Start/stop races over the libpulse backend: streams closed at random

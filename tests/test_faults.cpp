@@ -1,18 +1,33 @@
-// Faults on real ALSA parts: devices that fail, and short reads.
+// Faults on real ALSA parts: devices that fail, and short reads; and a
+// sound server's socket that never answers (no server needed).
 #include "AlsaTestConfig.h"
 #include "CaptureCalls.h"
 #include "FakeBars.h"
+#include "LoadRoom.h"
 #include "ProcessProbe.h"
 #include "Samples.h"
+#include "SilentServer.h"
 #include "capture/EAuException.h"
 #include "capture/TDXAudioIn.h"
+#include "capture/TPulseCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using CaptureCalls::Configure;
+using CaptureCalls::MessageOf;
+using CaptureCalls::RunPass;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 TEST(Faults, DeviceThatFailsLeavesNothingOpen) {
     struct Case {
@@ -121,4 +136,103 @@ TEST(Faults, AlsaOverrunIsReportedRecoveredAndCaptureGoesOn) {
     EXPECT_LT(after.front(), before.size() * 2) << "not restarted";
     EXPECT_EQ(overruns, 1);
     input.EndReading();
+}
+
+// "stop" ends a read that waits on a server for its sound, wherever it lands
+// in the read's loop: right after one of the read's looks at ended(), above
+// all the last look before it sleeps in poll, the wake-up is not lost. The
+// look that "stop" follows is each row; EndReading's part is done by a
+// thread the look itself starts and joins, as a scheduler would run it.
+TEST(Faults, WakeUpEndsAWaitingReadWhereverItLands) {
+    SilentServer server;
+    ASSERT_TRUE(server.Up());
+    setenv("PULSE_SERVER", server.Server().c_str(), 1);
+    for (int look = 1; look <= 6; ++look) {
+        SCOPED_TRACE(look);
+        TPulseCapture capture;
+        ASSERT_TRUE(capture.Connect(milliseconds(20), milliseconds(10000)))
+            << "a silent server taken for none";
+        capture.Open("default", {8000, 16, 1, 65536});
+        std::atomic<int> ends{0};
+        int looks = 0;
+        const auto ended = [&] {
+            const bool seen = ends > 0;
+            if (++looks == look)
+                std::thread([&] {
+                    ++ends;
+                    capture.Wake();
+                }).join();
+            return seen;
+        };
+        const Clock::time_point began = Clock::now();
+        capture.WaitFor(2, ended);
+        EXPECT_LE(Clock::now() - began, milliseconds(200) + LoadRoom) << "the wake-up was lost";
+        EXPECT_GT(looks, look) << "returned before looking again";
+        capture.Close();
+    }
+    // No bytes to wait on: no wait, whatever the server does.
+    TPulseCapture capture;
+    ASSERT_TRUE(capture.Connect(milliseconds(20), milliseconds(10000)));
+    capture.Open("default", {8000, 16, 1, 65536});
+    const Clock::time_point began = Clock::now();
+    capture.WaitFor(0, [] { return false; });
+    EXPECT_LE(Clock::now() - began, LoadRoom) << "waited for no bytes";
+}
+
+// A hung server whose listen queue is full refuses a dial as no socket
+// does: it is still the server, and does not answer, whatever ALSA's
+// "default" (here a file) could record.
+TEST(Faults, HungServerIsNoAnswerNeverAlsaEvenWithItsQueueFull) {
+    constexpr std::int16_t FileSample = 0x5A5A;
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "queue full" : "queue with room");
+        AlsaTestConfig config;
+        config.UseFileCapture(Samples::Bytes(std::vector<std::int16_t>(65536, FileSample)));
+        SilentServer server(1);
+        ASSERT_TRUE(server.Up());
+        ASSERT_TRUE(!full || server.Fill());
+        setenv("PULSE_SERVER", server.Server().c_str(), 1);
+        TDXAudioIn input;
+        Configure(input, 65536, 200);
+        input.NewStart();
+        std::string message = "(nothing thrown)";
+        const Clock::time_point began = Clock::now();
+        while (message == "(nothing thrown)" && Clock::now() - began < std::chrono::seconds(10)) {
+            message = MessageOf([&] {
+                const auto block = RunPass(input);
+                EXPECT_TRUE(block.empty()) << "recorded through ALSA: " << block.size() << " bytes";
+            });
+        }
+        EXPECT_NE(message.find("NoAnswer"), std::string::npos) << message;
+        EXPECT_NE(message.find(server.Path()), std::string::npos) << message;
+        input.EndReading();
+    }
+}
+
+// Closing the input again and again on the ALSA route (no server, as on a
+// machine without one) writes nothing anywhere: a day of passes and more.
+TEST(Faults, EndReadingOnTheAlsaRouteWritesNothing) {
+    AlsaTestConfig config;
+    config.UseFileCapture(Samples::Bytes(std::vector<std::int16_t>(4096, 0x1234)));
+    setenv("PULSE_SERVER", "unix:/nonexistent/native", 1);
+    TDXAudioIn input;
+    Configure(input, 1024, 1);
+    ASSERT_FALSE(RunPass(input).empty()) << "ALSA's file did not record";
+    char path[] = "/tmp/tapbars-stderr.XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(file, STDERR_FILENO);
+    for (int i = 0; i < 70000; ++i)
+        input.EndReading();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    const off_t written = lseek(file, 0, SEEK_END);
+    close(file);
+    std::ifstream text(path);
+    const std::string first((std::istreambuf_iterator<char>(text)), {});
+    unlink(path);
+    EXPECT_EQ(written, 0) << first.substr(0, 200);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -13,6 +15,7 @@ public:
         return [this](std::function<void()> call) {
             std::lock_guard lock(m_lock);
             m_calls.push_back(std::move(call));
+            m_posted.notify_all();
         };
     }
 
@@ -28,7 +31,22 @@ public:
         return calls.size();
     }
 
+    // Runs what is posted as it comes, until done() holds after a run, for
+    // ms at most; whether it held.
+    template <class Done> bool RunUntil(Done done, long ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            Run();
+            if (done())
+                return true;
+            std::unique_lock lock(m_lock);
+            if (!m_posted.wait_until(lock, until, [this] { return !m_calls.empty(); }))
+                return false;
+        }
+    }
+
 private:
     std::mutex m_lock;
+    std::condition_variable m_posted;
     std::vector<std::function<void()>> m_calls;
 };

@@ -6,12 +6,16 @@
 
 #include "AppIdentity.h"
 #include "EAuException.h"
+#include "ServerSocket.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <thread>
+
+#include <poll.h>
 
 namespace {
 
@@ -21,8 +25,13 @@ using std::chrono::microseconds;
 // backend's period: a 200 ms read then gets about all of its 1600 frames.
 constexpr pa_usec_t FragmentMicroseconds = 20000;
 
-// What a call that runs the loop only to take in and send may spend on it.
-constexpr std::chrono::milliseconds DrainLeast{10};
+// How often a read that waits on asks the server again, once answered: a
+// far server's answers then come at most a round trip and this apart.
+constexpr std::chrono::milliseconds AskEvery{250};
+
+// How often a pass's wait looks at a confirmed stream: its sound waits in
+// the connection meanwhile.
+constexpr std::chrono::milliseconds Glance{100};
 
 pa_sample_format_t FormatFor(unsigned bits) {
     return bits == 8    ? PA_SAMPLE_U8
@@ -83,15 +92,23 @@ void TPulseCapture::ContextEnd::operator()(pa_context* context) const noexcept {
 // too, or it goes on recording.
 void TPulseCapture::StreamEnd::operator()(pa_stream* stream) const noexcept {
     pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
     if (pa_stream_get_state(stream) == PA_STREAM_READY)
         pa_stream_disconnect(stream);
     pa_stream_unref(stream);
+}
+
+// Its answer, coming later, finds no one.
+void TPulseCapture::OperationEnd::operator()(pa_operation* operation) const noexcept {
+    pa_operation_cancel(operation);
+    pa_operation_unref(operation);
 }
 
 TPulseCapture::TPulseCapture()
     : m_loop(pa_mainloop_new(), &pa_mainloop_free) {
     if (!m_loop)
         return;
+    pa_mainloop_set_poll_func(m_loop.get(), &TPulseCapture::Poll, this);
     pa_mainloop_api* api = pa_mainloop_get_api(m_loop.get());
     m_retry = api->time_new(
         api, nullptr,
@@ -102,6 +119,7 @@ TPulseCapture::TPulseCapture()
 }
 
 TPulseCapture::~TPulseCapture() {
+    m_question.reset();
     m_stream.reset();
     m_context.reset();
     if (m_retry)
@@ -116,44 +134,65 @@ pa_stream_state_t TPulseCapture::StreamState() const noexcept {
     return m_stream ? pa_stream_get_state(m_stream.get()) : PA_STREAM_UNCONNECTED;
 }
 
-void TPulseCapture::OnContextState() noexcept {
-    switch (ContextState()) {
+void TPulseCapture::OnContextState(pa_context* context) noexcept {
+    assert(context == m_context.get());
+    switch (pa_context_get_state(context)) {
     case PA_CONTEXT_UNCONNECTED:
     case PA_CONTEXT_CONNECTING:
-    case PA_CONTEXT_AUTHORIZING:
+    case PA_CONTEXT_AUTHORIZING: // the socket took the dial; the server has not spoken
+        return;
     case PA_CONTEXT_SETTING_NAME:
+        Heard();
         return;
     case PA_CONTEXT_READY:
-        if (const char* server = pa_context_get_server(m_context.get()))
+        if (const char* server = pa_context_get_server(context))
             m_server = server;
-        if (m_last == TAuError::ServerSlow)
-            m_answered = true;
         if (m_wanted && !m_stream && !m_final)
             Request();
+        Heard();
         return;
     case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED:
-        HungUp(pa_context_errno(m_context.get()));
+    case PA_CONTEXT_TERMINATED: // only after a disconnect, which drops the callback first
+        HungUp(pa_context_errno(context));
         return;
     }
 }
 
-void TPulseCapture::OnStreamState() noexcept {
-    switch (StreamState()) {
+void TPulseCapture::OnStreamState(pa_stream* stream) noexcept {
+    assert(stream == m_stream.get());
+    switch (pa_stream_get_state(stream)) {
     case PA_STREAM_UNCONNECTED:
     case PA_STREAM_CREATING:
+        return;
     case PA_STREAM_READY:
+        Heard();
         return;
     case PA_STREAM_FAILED:
-    case PA_STREAM_TERMINATED:
+    case PA_STREAM_TERMINATED: {
         // Refused (a restarting server's sources not back yet) or ended (an
-        // unplugged source): asked for again on the same connection.
-        Note(TAuError::StreamEnded, pa_context_errno(m_context.get()));
+        // unplugged source): asked for again on the same connection. A
+        // connection that went down takes the stream first, and tells it.
+        const int code = pa_context_errno(m_context.get());
         m_stream.reset();
         m_taken = 0;
+        if (code == PA_ERR_TIMEOUT) {
+            // libpulse gave up waiting: nothing was heard.
+            Note(TAuError::NoAnswer, 0);
+        } else {
+            Heard();
+            Note(TAuError::StreamEnded, code);
+        }
         Retry();
         return;
     }
+    }
+}
+
+void TPulseCapture::OnAnswer(const pa_server_info* info) noexcept {
+    // Answered: nothing left to cancel, and libpulse holds it until this returns.
+    pa_operation_unref(m_question.release());
+    if (info) // null: libpulse timed the question out
+        Heard();
 }
 
 void TPulseCapture::OnRetry() noexcept {
@@ -166,10 +205,49 @@ void TPulseCapture::OnRetry() noexcept {
         Request();
 }
 
+int TPulseCapture::Poll(struct pollfd* fds, unsigned long count, int timeout, void* self) noexcept {
+    // A Wake that came after the caller last looked, and before libpulse
+    // emptied its wake-up pipe, is not lost: the caller looks again.
+    if (static_cast<TPulseCapture*>(self)->m_woken.exchange(false))
+        timeout = 0;
+    return poll(fds, count, timeout);
+}
+
+void TPulseCapture::Asked() noexcept {
+    if (!m_unanswered)
+        m_unanswered = Clock::now();
+}
+
+void TPulseCapture::Heard() noexcept {
+    // What is still asked for waits from now on. A stream the server is slow
+    // to confirm is not a silence: the questions tell.
+    const bool waiting = Dialling() || m_question;
+    m_unanswered = waiting ? std::optional(Clock::now()) : std::nullopt;
+}
+
+bool TPulseCapture::Dialling() const noexcept {
+    // A failed connection is dropped in its own callback.
+    return m_context && pa_context_get_state(m_context.get()) != PA_CONTEXT_READY;
+}
+
 void TPulseCapture::HungUp(int code) noexcept {
     // The server keeps the name that the dial or the connection gave: after
     // a refusal libpulse names the last address it tried, not the user's.
-    Note(TAuError::ServerGone, code);
+    const std::string listening =
+        code == PA_ERR_CONNECTIONREFUSED
+            ? ServerSocket::Listening(pa_context_get_server(m_context.get()))
+            : std::string();
+    if (!listening.empty())
+        m_server = "unix:" + listening;
+    if (code == PA_ERR_TIMEOUT || !listening.empty()) {
+        // libpulse gave up waiting, or a hung server's socket took no more
+        // connections: the server is there and says nothing.
+        Note(TAuError::NoAnswer, 0);
+    } else {
+        Note(TAuError::ServerGone, code);
+        m_unanswered.reset(); // what was asked got an answer: nobody is there
+    }
+    m_question.reset();
     m_stream.reset();
     m_context.reset();
     m_taken = 0;
@@ -183,9 +261,8 @@ void TPulseCapture::Note(TAuError cause, int code) noexcept {
     }
     if (!m_first)
         m_first = Failure{cause, code};
-    m_answered = false; // a dial answered before this failure tells nothing of it
     m_last = cause;
-    m_failedAt = Clock::now();
+    m_passFailed = true;
 }
 
 void TPulseCapture::Retry() noexcept {
@@ -207,6 +284,7 @@ void TPulseCapture::Disarm() noexcept {
 }
 
 void TPulseCapture::Dial() noexcept {
+    m_question.reset();
     m_stream.reset();
     m_context.reset();
     m_taken = 0;
@@ -219,19 +297,23 @@ void TPulseCapture::Dial() noexcept {
     m_context.reset(context);
     pa_context_set_state_callback(
         context,
-        [](pa_context*, void* self) { static_cast<TPulseCapture*>(self)->OnContextState(); }, this);
+        [](pa_context* c, void* self) { static_cast<TPulseCapture*>(self)->OnContextState(c); },
+        this);
+    Asked();
     // No autospawn: with no server running, fail at once and take ALSA. A
     // missing or stale socket fails here already, told through the callback
     // or, where libpulse did not get that far, by the return.
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 &&
-        m_context.get() == context)
+    const bool sent = pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+    if (m_context.get() != context)
+        return; // failed already, told through the callback
+    if (!sent)
         HungUp(pa_context_errno(context));
-    else if (m_context)
-        if (const char* server = pa_context_get_server(m_context.get()))
-            m_server = server;
+    else if (const char* server = pa_context_get_server(context))
+        m_server = server;
 }
 
 void TPulseCapture::Request() noexcept {
+    assert(!m_stream && ContextState() == PA_CONTEXT_READY);
     m_requested = Clock::now();
     const pa_sample_spec sampleSpec = SpecFor(m_format);
     pa_stream* stream = pa_stream_new(m_context.get(), "tapbars capture", &sampleSpec, nullptr);
@@ -241,7 +323,12 @@ void TPulseCapture::Request() noexcept {
     }
     m_stream.reset(stream);
     pa_stream_set_state_callback(
-        stream, [](pa_stream*, void* self) { static_cast<TPulseCapture*>(self)->OnStreamState(); },
+        stream,
+        [](pa_stream* s, void* self) { static_cast<TPulseCapture*>(self)->OnStreamState(s); },
+        this);
+    pa_stream_set_read_callback(
+        stream,
+        [](pa_stream*, std::size_t, void* self) { static_cast<TPulseCapture*>(self)->Heard(); },
         this);
     constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
     pa_buffer_attr attr{};
@@ -258,43 +345,54 @@ void TPulseCapture::Request() noexcept {
         // libpulse would not send it: the request itself is at fault.
         m_final = Failure{TAuError::ClientFault, pa_context_errno(m_context.get())};
         m_stream.reset();
+        return;
     }
+    Asked();
 }
 
-bool TPulseCapture::Awaiting() const noexcept {
-    if (m_final)
-        return false;
-    const pa_context_state_t context = ContextState();
-    if (m_context && context != PA_CONTEXT_READY)
-        return true;
-    return m_wanted && (m_retryArmed || (m_stream && StreamState() != PA_STREAM_READY));
-}
-
-void TPulseCapture::Drain(Clock::time_point until) noexcept {
-    // What arrived may take more than one dispatch to take in, and a
-    // callback may queue a request: iterated while there is work, until the
-    // call's own time, DrainLeast at least, and AnswerGrace at most, so that
-    // a flood cannot hold the caller.
-    const Clock::time_point now = Clock::now();
-    const Clock::time_point limit = std::min(std::max(until, now + DrainLeast), now + AnswerGrace);
-    while (pa_mainloop_iterate(m_loop.get(), 0, nullptr) > 0 && Clock::now() < limit) {
-    }
+void TPulseCapture::Ask() noexcept {
+    m_question.reset();
+    if (ContextState() != PA_CONTEXT_READY)
+        return;
+    m_question.reset(pa_context_get_server_info(
+        m_context.get(),
+        [](pa_context*, const pa_server_info* info, void* self) {
+            static_cast<TPulseCapture*>(self)->OnAnswer(info);
+        },
+        this));
+    if (m_question)
+        Asked();
 }
 
 template <class Done> bool TPulseCapture::Run(Clock::time_point until, Done done) noexcept {
     if (!m_loop)
         return false;
+    // Iterations that poll with no timeout take in what has arrived and send
+    // what is queued, for AnswerGrace at most, so that a flood cannot hold
+    // the caller; once one finds nothing, the next waits in poll.
+    const Clock::time_point flood = Clock::now() + AnswerGrace;
+    bool settled = false;
     for (;;) {
-        Drain(until);
         const Clock::time_point now = Clock::now();
-        if (done() || now >= until)
+        const bool over = now >= until || done();
+        if (over && (settled || now >= flood))
             return true;
-        // A timeout in µs as libpulse takes it: an int, so at most ~35 min.
-        const auto left = std::clamp(std::chrono::ceil<microseconds>(until - now), microseconds{0},
-                                     microseconds{std::numeric_limits<int>::max()});
-        if (pa_mainloop_prepare(m_loop.get(), static_cast<int>(left.count())) < 0 ||
-            pa_mainloop_poll(m_loop.get()) < 0 || pa_mainloop_dispatch(m_loop.get()) < 0)
+        microseconds left{0};
+        if (!over && settled) {
+            // A timeout in µs as libpulse takes it: an int, so at most ~35 min.
+            left = std::clamp(std::chrono::ceil<microseconds>(until - now), microseconds{0},
+                              microseconds{std::numeric_limits<int>::max()});
+        }
+        if (pa_mainloop_prepare(m_loop.get(), static_cast<int>(left.count())) < 0)
             return false;
+        if (pa_mainloop_poll(m_loop.get()) < 0)
+            return false;
+        const int dispatched = pa_mainloop_dispatch(m_loop.get());
+        if (dispatched < 0)
+            return false;
+        // After a wait, poll itself tells what else has arrived.
+        if (left.count() == 0)
+            settled = dispatched == 0;
     }
 }
 
@@ -302,7 +400,6 @@ void TPulseCapture::Renew() noexcept {
     m_renewed = Clock::now();
     m_first.reset();
     m_last.reset();
-    m_answered = false;
     m_backoff = RedialFirst;
 }
 
@@ -312,6 +409,7 @@ bool TPulseCapture::Connect(std::chrono::milliseconds time,
     m_budget = budget;
     m_wanted = false;
     m_final.reset();
+    m_unanswered.reset();
     Disarm();
     Renew();
     m_dials = 0;
@@ -320,10 +418,9 @@ bool TPulseCapture::Connect(std::chrono::milliseconds time,
         return true; // a server may well be there: the box says what went wrong
     }
     Dial();
-    Run(Clock::now() + time + AnswerGrace, [this] { return !Awaiting(); });
-    const bool noServer =
-        !m_context && !m_final && m_first && m_first->code == PA_ERR_CONNECTIONREFUSED;
-    return !noServer;
+    Run(Clock::now() + time + AnswerGrace, [this] { return m_final || !Dialling(); });
+    return m_context || m_final || !m_first || m_first->cause != TAuError::ServerGone ||
+           m_first->code != PA_ERR_CONNECTIONREFUSED;
 }
 
 void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format) {
@@ -338,7 +435,7 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
     m_device = device;
     m_format = format;
     m_wanted = true;
-    m_opened = Clock::now();
+    m_passFailed = false;
     m_least = 0;
     if (m_final)
         return;
@@ -351,70 +448,80 @@ void TPulseCapture::Open(const std::string& device, const TCaptureFormat& format
 
 void TPulseCapture::Wait(std::chrono::milliseconds time) {
     const Clock::time_point end = Clock::now() + time;
-    // The loop runs all along, so that a stream that fails is asked for
-    // again within the pass; an answer on its way gets AnswerGrace more.
-    if (!Run(end, [this] { return m_final.has_value(); }) && !m_final)
-        std::this_thread::sleep_until(end); // the loop failed: Collect's deadline says so
-    Run(end + AnswerGrace, [this] { return !Awaiting(); });
+    // Until the stream is confirmed the loop runs all along; from then on
+    // its sound waits in the connection, and the loop looks in every Glance,
+    // so that a stream that fails is asked for again within the pass
+    // without a wake-up for each fragment.
+    for (Clock::time_point now = Clock::now(); now < end && !m_final; now = Clock::now()) {
+        if (StreamState() == PA_STREAM_READY) {
+            std::this_thread::sleep_until(std::min(end, now + Glance));
+            Run(Clock::now(), [] { return true; });
+        } else if (!Run(end, [this] { return m_final || StreamState() == PA_STREAM_READY; })) {
+            std::this_thread::sleep_until(end); // the loop failed: Collect's deadline says so
+        }
+    }
+    // An answer on its way gets AnswerGrace more.
+    Run(end + AnswerGrace,
+        [this] { return m_final || !(Dialling() || StreamState() == PA_STREAM_CREATING); });
 }
 
 void TPulseCapture::WaitFor(std::size_t bytes, const std::function<bool()>& ended) {
     m_least = bytes;
-    const auto has = [&](std::size_t least) {
+    const auto ready = [&] {
         if (StreamState() != PA_STREAM_READY)
             return false;
         // A buffer smaller than the bytes asked for holds only whole
         // fragments: what it surely can is enough.
+        std::size_t least = bytes;
         if (const pa_buffer_attr* attr = pa_stream_get_buffer_attr(m_stream.get());
             attr && attr->maxlength > attr->fragsize)
             least = std::min<std::size_t>(least, attr->maxlength - attr->fragsize);
         const std::size_t readable = pa_stream_readable_size(m_stream.get());
         return readable != static_cast<std::size_t>(-1) && readable >= least;
     };
-    const auto ready = [&] { return has(bytes); };
-    // Nothing yet: whether the server still answers tells a silent source
-    // or a stalled stream from a hung server, should the deadline come.
-    if (!has(std::max<std::size_t>(bytes, 1)))
-        Ask();
-    if (ready())
+    if (bytes == 0 || m_final || ready())
         return;
     // Only while the stream is on its way, asked for or to be asked for
     // once the dial is answered: one that failed is asked for again by the
     // next pass, as a lost connection is dialled.
-    const auto onItsWay = [&] {
-        return m_stream || (m_context && ContextState() != PA_CONTEXT_READY);
+    const auto finished = [&] {
+        return m_final || !(m_stream || Dialling()) || ended() || ready();
     };
-    Run(m_renewed + m_budget, [&] { return m_final || !onItsWay() || ended() || ready(); });
-}
-
-void TPulseCapture::Ask() noexcept {
-    if (ContextState() != PA_CONTEXT_READY)
-        return;
-    m_answered = false;
-    if (pa_operation* question = pa_context_get_server_info(
-            m_context.get(),
-            [](pa_context*, const pa_server_info*, void* self) {
-                static_cast<TPulseCapture*>(self)->m_answered = true;
-            },
-            this))
-        pa_operation_unref(question);
+    const Clock::time_point deadline = m_renewed + m_budget;
+    m_woken = false;
+    m_reading = true;
+    // Nothing yet: whether the server still answers tells a silent source,
+    // a stalled stream or a far server from a hung one, should the deadline
+    // come. An earlier pass's question goes unanswered for good.
+    Ask();
+    while (Clock::now() < deadline && !finished()) {
+        if (!m_question)
+            Ask();
+        if (!Run(std::min(deadline, Clock::now() + AskEvery), finished))
+            break;
+    }
+    m_reading = false;
 }
 
 void TPulseCapture::Wake() noexcept {
-    if (m_loop)
+    if (m_reading) {
+        m_woken = true;
         pa_mainloop_wakeup(m_loop.get());
+    }
 }
 
 TAuError TPulseCapture::Cause() const noexcept {
-    const bool passFailed = m_last && m_failedAt >= m_opened;
-    // Whether the server answered since the read began to wait on, or a dial
-    // since the last failure, tells a silent source or a stalled stream from
-    // a hung server.
-    if (StreamState() == PA_STREAM_READY && !passFailed)
-        return m_answered ? TAuError::NoSound : TAuError::NoAnswer;
-    if (!m_last || *m_last == TAuError::ServerSlow)
-        return m_answered ? TAuError::ServerSlow : TAuError::NoAnswer;
-    return *m_last;
+    // A request the server left unanswered for half the deadline: hung,
+    // whatever it said before.
+    if (m_unanswered && Clock::now() - *m_unanswered >= m_budget / 2)
+        return TAuError::NoAnswer;
+    // It answers: a stream confirmed all through the pass that brought
+    // nothing is a silent source.
+    if (StreamState() == PA_STREAM_READY && !m_passFailed)
+        return TAuError::NoSound;
+    if (m_last == TAuError::ServerGone || m_last == TAuError::StreamEnded)
+        return *m_last;
+    return TAuError::ServerSlow;
 }
 
 void TPulseCapture::Raise(TAuError cause, int code) const {
@@ -474,11 +581,10 @@ std::size_t TPulseCapture::Collect(std::uint8_t* dest, std::size_t capacity,
         onOverrun();
 
     // Complete: the stream stayed confirmed through the pass and brought
-    // data. Digital silence is data.
-    // A read that waited out the deadline short of its bytes is none.
-    const bool passFailed = m_last && m_failedAt >= m_opened;
+    // data. Digital silence is data. A read that waited out the deadline
+    // short of its bytes is none.
     const bool deadline = Clock::now() - m_renewed >= m_budget;
-    if (stream && filled > 0 && !passFailed && (filled >= m_least || !deadline)) {
+    if (stream && filled > 0 && !m_passFailed && (filled >= m_least || !deadline)) {
         Renew();
         return filled;
     }
@@ -491,12 +597,12 @@ void TPulseCapture::Close() noexcept {
     m_wanted = false;
     Disarm();
     m_taken = 0;
-    if (m_stream && StreamState() != PA_STREAM_READY && StreamState() != PA_STREAM_FAILED &&
-        StreamState() != PA_STREAM_TERMINATED) {
+    if (StreamState() == PA_STREAM_CREATING) {
         // Unconfirmed: it goes with its connection. A request that had no
         // time to be answered is no failure.
         if (Clock::now() - m_requested >= AnswerGrace)
             Note(TAuError::ServerSlow, 0);
+        m_question.reset();
         m_stream.reset();
         m_context.reset();
     }

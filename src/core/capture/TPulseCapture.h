@@ -5,6 +5,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -18,10 +19,10 @@
 // through its state callback, plus whether a stream is wanted (Open to
 // Close) and the retry timer. The loop has no thread of its own: the
 // caller's thread runs it inside each call (TDXAudioIn's lock keeps threads
-// apart), so callbacks run only there, between calls nothing runs, and the
-// server's data waits in the connection. No call waits for the server
-// beyond the time it is given plus AnswerGrace, except WaitFor, which waits
-// on for late sound until the deadline unless ended() holds.
+// apart), so callbacks run only there, and between calls the server's data
+// waits in the connection. No call waits for the server beyond the time it
+// is given plus AnswerGrace, except WaitFor, which waits on for late sound
+// until the deadline unless ended() holds or Wake is called.
 //
 // While a stream is wanted, a lost connection is dialled again and a failed
 // stream asked for again on the same connection, both by the retry timer:
@@ -33,7 +34,9 @@
 // Otherwise Collect raises once the deadline (Budget, unless Connect is
 // given another) has passed since the start or the last complete pass: a
 // stream that stayed confirmed through the pass and brought at least a byte
-// (once the deadline has passed, all the bytes WaitFor waited for).
+// (once the deadline has passed, all the bytes WaitFor waited for). A server
+// that left a request of tapbars' unanswered for half the deadline is told
+// as not answering; one that answers, however late, as slow or silent.
 class TPulseCapture : public TCaptureBackend {
 public:
     using Clock = std::chrono::steady_clock;
@@ -54,7 +57,8 @@ public:
 
     // A new start: a new deadline of budget, and a fresh dial, waited on for
     // at most time, the polling interval. False when no server is there (no
-    // socket, or the connection refused).
+    // socket, or nothing listening on it); a server whose socket takes no
+    // more connections is there, and hung.
     bool Connect(std::chrono::milliseconds time,
                  std::chrono::milliseconds budget = Budget) noexcept;
     // Asks for a stream from a source, or "default"; raises for a format
@@ -64,9 +68,11 @@ public:
     void Wait(std::chrono::milliseconds time) override;
     // A stream confirmed late, or whose sound is still on its way (a far or
     // busy server): runs the connection on until bytes are ready, ended(),
-    // the stream's failure, a final refusal, or the deadline.
+    // Wake, the stream's failure, a final refusal, or the deadline. Returns
+    // at once for 0 bytes.
     void WaitFor(std::size_t bytes, const std::function<bool()>& ended) override;
-    // Any thread: makes a WaitFor under way look at ended() now.
+    // Any thread: makes a WaitFor under way look at ended() now. Writes to
+    // the loop only while a WaitFor waits.
     void Wake() noexcept;
     // The data of a confirmed stream; raises a final refusal, and once the
     // deadline has passed without a complete pass.
@@ -88,26 +94,34 @@ private:
     struct StreamEnd {
         void operator()(pa_stream* stream) const noexcept;
     };
+    struct OperationEnd {
+        void operator()(pa_operation* operation) const noexcept;
+    };
     struct Failure {
         TAuError cause = TAuError::NoAnswer;
         int code = 0; // libpulse's error; 0: none
     };
 
-    void OnContextState() noexcept;
-    void OnStreamState() noexcept;
+    void OnContextState(pa_context* context) noexcept;
+    void OnStreamState(pa_stream* stream) noexcept;
+    void OnAnswer(const pa_server_info* info) noexcept;
     void OnRetry() noexcept;
+    static int Poll(struct pollfd* fds, unsigned long count, int timeout, void* self) noexcept;
 
-    // Takes in what arrived and sends what is queued, then runs the loop
-    // until done() or until; false when the loop failed.
+    // Takes in what arrived and sends what is queued, then waits for the
+    // server until done() or until; false when the loop failed.
     template <class Done> bool Run(Clock::time_point until, Done done) noexcept;
-    void Drain(Clock::time_point until) noexcept;
-    // A dial not yet answered, or a wanted stream not yet confirmed.
-    bool Awaiting() const noexcept;
+    // A connection under way: not yet ready, not yet failed.
+    bool Dialling() const noexcept;
     void Dial() noexcept;
     void Request() noexcept;
-    void HungUp(int code) noexcept;
-    // Sends the server a question whose answer sets m_answered.
+    // Asks the server a question, so that a silent stream tells a hung
+    // server from a silent source.
     void Ask() noexcept;
+    void HungUp(int code) noexcept;
+    // A request of tapbars' went out, or something came from the server.
+    void Asked() noexcept;
+    void Heard() noexcept;
     // Sets the failure facts, or the final refusal when code is one.
     void Note(TAuError cause, int code) noexcept;
     void Retry() noexcept;
@@ -122,28 +136,32 @@ private:
     // Declared after the loop, so that they go before it.
     std::unique_ptr<pa_context, ContextEnd> m_context;
     std::unique_ptr<pa_stream, StreamEnd> m_stream;
+    std::unique_ptr<pa_operation, OperationEnd> m_question;
     bool m_wanted = false;
     bool m_retryArmed = false;
     std::optional<Failure> m_final; // a refusal that asking again cannot change
+
+    // The deadline's facts: since when, the first failure since (its reason
+    // goes in the box), the last one and whether it fell in this pass, and
+    // since when a request has waited with nothing heard from the server.
+    Clock::time_point m_renewed;
+    std::optional<Failure> m_first;
+    std::optional<TAuError> m_last;
+    bool m_passFailed = false;
+    std::optional<Clock::time_point> m_unanswered;
 
     std::string m_server; // as the context reported it
     std::string m_device;
     TCaptureFormat m_format;
     std::size_t m_taken = 0; // bytes of the current fragment already collected
-    Clock::time_point m_requested;
-    Clock::time_point m_opened;
     std::size_t m_least = 0; // the bytes this pass's read waits on for
-
-    // The deadline's facts: since when, the first failure (its reason goes
-    // in the box), the last one and when, and whether the server answered
-    // since the read began to wait on, or a dial since the last failure.
-    Clock::time_point m_renewed;
-    std::optional<Failure> m_first;
-    std::optional<TAuError> m_last;
-    Clock::time_point m_failedAt;
-    bool m_answered = false;
+    Clock::time_point m_requested;
     std::chrono::milliseconds m_interval{200};
     std::chrono::milliseconds m_budget = Budget;
     std::chrono::milliseconds m_backoff = RedialFirst;
     unsigned m_dials = 0;
+
+    // Wake's hand-off: set while a WaitFor waits, and by Wake then.
+    std::atomic<bool> m_reading{false};
+    std::atomic<bool> m_woken{false};
 };
