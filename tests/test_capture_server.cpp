@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <limits>
@@ -857,10 +858,11 @@ TEST(CaptureServerFaults, HungServerGivesEachStartItsOwnThreeSeconds) {
 }
 
 // A process that ends every capture stream the rig's server makes
-// (support/StreamEnder.cpp), from its construction until it goes.
+// (support/StreamEnder.cpp), from its construction until it goes; or, told
+// to announce, ends none and tells each new one (NextNew).
 class StreamEnder {
 public:
-    StreamEnder() {
+    explicit StreamEnder(bool announce = false) {
         int out[2];
         if (pipe(out) != 0)
             return;
@@ -880,7 +882,8 @@ public:
             envp.push_back(var.data());
         envp.push_back(nullptr);
         char path[] = TAPBARS_STREAM_ENDER;
-        char* argv[] = {path, nullptr};
+        char flag[] = "--announce";
+        char* argv[] = {path, announce ? flag : nullptr, nullptr};
         if (posix_spawn(&m_pid, path, &actions, nullptr, argv, envp.data()) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -890,9 +893,14 @@ public:
         m_ready = m_pid > 0 && poll(&ready, 1, 5000) == 1 &&
                   read(out[0], line, sizeof line - 1) > 0 &&
                   std::string_view(line).starts_with("ready");
-        close(out[0]);
+        if (announce)
+            m_out = out[0];
+        else
+            close(out[0]);
     }
     ~StreamEnder() {
+        if (m_out >= 0)
+            close(m_out);
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
@@ -902,9 +910,17 @@ public:
     StreamEnder& operator=(const StreamEnder&) = delete;
 
     bool Ready() const { return m_ready; }
+    // Announcing: whether a new capture stream was told within ms (false
+    // too once the server went, which ends the process).
+    bool NextNew(int ms) {
+        pollfd told{m_out, POLLIN, 0};
+        char text[64];
+        return m_out >= 0 && poll(&told, 1, ms) == 1 && read(m_out, text, sizeof text) > 0;
+    }
 
 private:
     pid_t m_pid = -1;
+    int m_out = -1; // announcing: its output
     bool m_ready = false;
 };
 
@@ -1416,7 +1432,9 @@ TEST(CaptureServerFaults, ServerWhoseStreamsStallIsReportedAsSlowNotAsHung) {
 
 // A server that crashes right after it confirms each new stream, and is
 // relaunched at once (as socket activation would), gets its one error: a
-// confirmation is no complete pass, and a restart renews nothing.
+// confirmation is no complete pass, and a restart renews nothing. The crash
+// follows the server's own event for the new stream, so that no pass can
+// complete first, however loaded the machine.
 TEST(CaptureServerFaults, ServerCrashingAfterEachConfirmationEndsWithOneError) {
     REQUIRE_SERVER_RIG();
     ServerRig::Play(0x6161);
@@ -1431,14 +1449,12 @@ TEST(CaptureServerFaults, ServerCrashingAfterEachConfirmationEndsWithOneError) {
     std::atomic<int> crashes{0};
     std::thread crasher([&] {
         while (!done) {
-            if (ServerRig::CaptureStreams().empty()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                continue;
-            }
-            // Time for the confirmation to reach the input, which runs its
-            // connection through the read.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (ServerRig::KillServer() && ServerRig::RelaunchServer())
+            // A stream made before the announcer listened is on the list.
+            StreamEnder announcer(true);
+            bool made = announcer.Ready() && !ServerRig::CaptureStreams().empty();
+            while (!done && !made && announcer.Ready())
+                made = announcer.NextNew(100);
+            if (made && ServerRig::KillServer() && ServerRig::RelaunchServer())
                 ++crashes;
         }
     });

@@ -187,9 +187,14 @@ inline std::string CaptureStreams() {
 } // namespace ServerRig
 
 // Fails a test when its rig does not run: a server test that cannot run
-// never passes.
+// never passes. A rig that the test before left broken (a player no longer
+// linked, a relaunch that wedged) is made whole first (tests/rig whole), so
+// that one fault fails one test, not the ones after it.
 #define REQUIRE_SERVER_RIG()                                                                       \
     do {                                                                                           \
         if (!ServerRig::Running())                                                                 \
             FAIL() << "the sound-server rig is not running: " << ServerRig::Missing();             \
+        if (!ServerRig::Call("whole"))                                                             \
+            FAIL() << "the sound-server rig could not be made whole: its logs are in "             \
+                   << ServerRig::Dir();                                                            \
     } while (false)

@@ -4,19 +4,28 @@
 // until it is killed. A process of its own, so that the test's own
 // connection is the only libpulse in the test's process.
 // With an index, ends that one source output and exits: 0 once the server
-// has done so.
+// has done so. With --announce, ends nothing and prints "new" for each new
+// source output instead, as the server announces it.
 #include <pulse/pulseaudio.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+bool Announce = false;
 
 void OnEvent(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void*) {
     if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SOURCE_OUTPUT ||
         (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) != PA_SUBSCRIPTION_EVENT_NEW)
         return;
+    if (Announce) {
+        std::printf("new %u\n", index);
+        std::fflush(stdout);
+        return;
+    }
     if (pa_operation* kill = pa_context_kill_source_output(context, index, nullptr, nullptr))
         pa_operation_unref(kill);
 }
@@ -63,7 +72,9 @@ void OnState(pa_context* context, void* loop) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1)
+    if (argc > 1 && std::strcmp(argv[1], "--announce") == 0)
+        Announce = true;
+    else if (argc > 1)
         Once = std::strtol(argv[1], nullptr, 10);
     pa_mainloop* loop = pa_mainloop_new();
     pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "tapbars stream ender");
