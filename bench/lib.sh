@@ -1,5 +1,5 @@
-# Shared by the benchmark drivers (bench/bench, bench-hung, bench-pass-cpu,
-# bench-restart, bench-soak, bench-source, bench-table) and script/screenshot(-box): the one
+# Shared by the benchmark drivers (bench/bench, bench-day, bench-hung,
+# bench-pass-cpu, bench-restart, bench-soak, bench-source, bench-table) and script/screenshot(-box): the one
 # setup (packages, the bench build, Xvfb and the test rig's server playing a
 # sawtooth), the real window's buttons, and the figures' small helpers.
 # Source it; it sets no options of its own.
