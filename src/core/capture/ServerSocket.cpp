@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include <sys/socket.h>
@@ -23,11 +24,13 @@ std::string SocketPath(std::string address) {
     return address.starts_with('/') ? address : std::string();
 }
 
-// Whether a server listens on the socket at path, answering or not: a hung
-// one's listen queue fills, and a connection it has no room for fails with
-// EAGAIN, which libpulse reports as "connection refused", as it does for a
-// socket that nobody listens on.
-bool Listens(const std::string& path) {
+// Whether a server listens on the socket at path and takes no more
+// connections: a hung one's listen queue fills, and a connection it has no
+// room for fails with EAGAIN, which libpulse reports as "connection
+// refused", as it does for a socket that nobody listens on. A socket that
+// takes the connection is one libpulse did not try: it would not have
+// been refused.
+bool Full(const std::string& path) {
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof address.sun_path)
         return false;
@@ -36,11 +39,11 @@ bool Listens(const std::string& path) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool listening =
-        connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+    const bool full =
+        connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 &&
         errno == EAGAIN;
     close(fd);
-    return listening;
+    return full;
 }
 
 } // namespace
@@ -48,19 +51,17 @@ bool Listens(const std::string& path) {
 std::string ServerSocket::Listening(const char* tried) {
     std::vector<std::string> paths{SocketPath(tried ? tried : "")};
     if (const char* servers = std::getenv("PULSE_SERVER")) {
-        const std::string list = servers;
-        for (std::size_t at = 0; at < list.size();) {
-            const std::size_t end = std::min(list.find(' ', at), list.size());
-            paths.push_back(SocketPath(list.substr(at, end - at)));
-            at = end + 1;
-        }
+        // Split on white space, as libpulse splits it.
+        std::istringstream list(servers);
+        for (std::string server; list >> server;)
+            paths.push_back(SocketPath(server));
     } else if (const char* runtime = std::getenv("PULSE_RUNTIME_PATH")) {
         paths.push_back(std::string(runtime) + "/native");
     } else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR")) {
         paths.push_back(std::string(xdg) + "/pulse/native");
     }
     for (const std::string& path : paths)
-        if (Listens(path))
+        if (Full(path))
             return path;
     return {};
 }

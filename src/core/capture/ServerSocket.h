@@ -7,9 +7,11 @@
 // says "connection refused" for both.
 namespace ServerSocket {
 
-// Which of the sockets a dial tried a server listens on, answering or not:
-// the last address libpulse names (tried, may be null), and those of
-// PULSE_SERVER or, without it, the user's own socket. Empty: none.
+// Which of the sockets a refused dial may have tried is a server's whose
+// listen queue is full: the last address libpulse names (tried, may be
+// null), and those of PULSE_SERVER or, without it, the user's own socket
+// (libpulse's default, unless its configuration names another). Empty:
+// none.
 std::string Listening(const char* tried);
 
 } // namespace ServerSocket

@@ -8,8 +8,9 @@
 #include <chrono>
 
 // Besides waiting on for ReadAtLeast, a read may wait AnswerGrace past its
-// polling interval for a stream's answer.
-static_assert(TPulseCapture::AnswerGrace < TDXAudioIn::LockSlack);
+// polling interval for a stream's answer, and each of its three runs of the
+// connection (the wait, its grace, the collect) TakeInMost for a flood.
+static_assert(TPulseCapture::AnswerGrace + 3 * TPulseCapture::TakeInMost < TDXAudioIn::LockSlack);
 
 TDXAudioIn::TDXAudioIn()
     : m_devices(TAlsaCapture::ListDevices(MaxDevices)) {}

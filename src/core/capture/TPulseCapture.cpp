@@ -170,13 +170,14 @@ void TPulseCapture::OnStreamState(pa_stream* stream) noexcept {
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED: {
         // Refused (a restarting server's sources not back yet) or ended (an
-        // unplugged source): asked for again on the same connection. A
-        // connection that went down takes the stream first, and tells it.
+        // unplugged source): asked for again on the same connection. (A
+        // connection that goes down drops the stream in its own callback.)
         const int code = pa_context_errno(m_context.get());
         m_stream.reset();
         m_taken = 0;
         if (code == PA_ERR_TIMEOUT) {
-            // libpulse gave up waiting: nothing was heard.
+            // libpulse gave up waiting: no reason of the server's. Whether
+            // its questions are answered tells slow from hung.
             Note(TAuError::NoAnswer, 0);
         } else {
             Heard();
@@ -241,7 +242,8 @@ void TPulseCapture::HungUp(int code) noexcept {
         m_server = "unix:" + listening;
     if (code == PA_ERR_TIMEOUT || !listening.empty()) {
         // libpulse gave up waiting, or a hung server's socket took no more
-        // connections: the server is there and says nothing.
+        // connections: the server is there and says nothing. Whether its
+        // questions are answered tells slow from hung.
         Note(TAuError::NoAnswer, 0);
     } else {
         Note(TAuError::ServerGone, code);
@@ -345,9 +347,7 @@ void TPulseCapture::Request() noexcept {
         // libpulse would not send it: the request itself is at fault.
         m_final = Failure{TAuError::ClientFault, pa_context_errno(m_context.get())};
         m_stream.reset();
-        return;
     }
-    Asked();
 }
 
 void TPulseCapture::Ask() noexcept {
@@ -368,9 +368,9 @@ template <class Done> bool TPulseCapture::Run(Clock::time_point until, Done done
     if (!m_loop)
         return false;
     // Iterations that poll with no timeout take in what has arrived and send
-    // what is queued, for AnswerGrace at most, so that a flood cannot hold
-    // the caller; once one finds nothing, the next waits in poll.
-    const Clock::time_point flood = Clock::now() + AnswerGrace;
+    // what is queued; once one finds nothing, the next waits in poll. Past
+    // until, a flood gets TakeInMost.
+    const Clock::time_point flood = std::max(Clock::now(), until) + TakeInMost;
     bool settled = false;
     for (;;) {
         const Clock::time_point now = Clock::now();

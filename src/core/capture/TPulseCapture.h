@@ -22,7 +22,7 @@
 // apart), so callbacks run only there, and between calls the server's data
 // waits in the connection. No call waits for the server beyond the time it
 // is given plus AnswerGrace, except WaitFor, which waits on for late sound
-// until the deadline unless ended() holds or Wake is called.
+// until the deadline unless ended() holds (Wake makes it look now).
 //
 // While a stream is wanted, a lost connection is dialled again and a failed
 // stream asked for again on the same connection, both by the retry timer:
@@ -48,6 +48,9 @@ public:
     // answered, and counts as no failure.
     static constexpr std::chrono::milliseconds AnswerGrace{30};
     static constexpr std::chrono::milliseconds RedialFirst{20};
+    // What a call may spend past its time taking in what has arrived, so
+    // that a flood cannot hold it.
+    static constexpr std::chrono::milliseconds TakeInMost{5};
 
     TPulseCapture();
     ~TPulseCapture() override;
@@ -68,8 +71,8 @@ public:
     void Wait(std::chrono::milliseconds time) override;
     // A stream confirmed late, or whose sound is still on its way (a far or
     // busy server): runs the connection on until bytes are ready, ended(),
-    // Wake, the stream's failure, a final refusal, or the deadline. Returns
-    // at once for 0 bytes.
+    // the stream's failure, a final refusal, or the deadline. Returns at
+    // once for 0 bytes.
     void WaitFor(std::size_t bytes, const std::function<bool()>& ended) override;
     // Any thread: makes a WaitFor under way look at ended() now. Writes to
     // the loop only while a WaitFor waits.
@@ -109,7 +112,8 @@ private:
     static int Poll(struct pollfd* fds, unsigned long count, int timeout, void* self) noexcept;
 
     // Takes in what arrived and sends what is queued, then waits for the
-    // server until done() or until; false when the loop failed.
+    // server until done() or until, and TakeInMost past it at most; false
+    // when the loop failed.
     template <class Done> bool Run(Clock::time_point until, Done done) noexcept;
     // A connection under way: not yet ready, not yet failed.
     bool Dialling() const noexcept;
