@@ -1433,13 +1433,15 @@ TEST(CaptureServerFaults, ServerWhoseStreamsStallIsReportedAsSlowNotAsHung) {
 // A server that crashes right after it confirms each new stream, and is
 // relaunched at once (as socket activation would), gets its one error: a
 // confirmation is no complete pass, and a restart renews nothing. The crash
-// follows the server's own event for the new stream, so that no pass can
-// complete first, however loaded the machine.
+// follows the server's own event for the new stream, or the stream list once
+// the announcer listens again after a relaunch; passes of 1 s leave the
+// crasher that long to act, so that no pass completes first on a loaded
+// machine (at 200 ms, one did in CI).
 TEST(CaptureServerFaults, ServerCrashingAfterEachConfirmationEndsWithOneError) {
     REQUIRE_SERVER_RIG();
     ServerRig::Play(0x6161);
     TDXAudioIn input;
-    Configure(input, 65536, 200);
+    Configure(input, 65536, 1000);
     input.NewStart();
     // The last complete pass renews the limit after its read began.
     const Clock::time_point began = Clock::now();
