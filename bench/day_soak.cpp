@@ -9,6 +9,7 @@
 // Usage: bench_day_soak PASSES POLL_MS SAMPLE
 // Prints "passes= s= rss_anon_kib= fds= threads= failures= bytes=" lines,
 // then "last_failure=" with the last failure's words, if any.
+#include "CaptureCalls.h"
 #include "ProcessProbe.h"
 #include "Stats.h"
 #include "Unit2.h"
@@ -41,13 +42,8 @@ int main(int argc, char** argv) {
     const long passes = std::atol(argv[1]);
     const long sample = std::atol(argv[3]);
     TDXAudioIn input;
-    input.InSampleRate = 8000;
-    input.InBitsPerSample = 16;
-    input.InChannels = 1;
-    input.FramesInBuffer = 65536;
-    input.PollingInterval = static_cast<unsigned>(std::atoi(argv[2]));
     // A frame at least: every pass that completes brings bytes.
-    input.ReadAtLeast = 2;
+    CaptureCalls::Configure(input, 65536, static_cast<unsigned>(std::atoi(argv[2])), 2);
     input.NewStart();
     long failures = 0;
     unsigned long long bytes = 0;
